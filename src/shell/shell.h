@@ -1,0 +1,60 @@
+// Start-up, the frame loop, the press triggers and the dispatch to the
+// current screen. The game's `main` and the headless runner both drive it.
+#pragma once
+
+#include <cstdint>
+
+#include "platform/platform.h"
+
+enum PadBit : uint32_t {
+    BitDown = 0x1,
+    BitLeft = 0x2,
+    BitRight = 0x4,
+    BitUp = 0x8,
+    BitConfirm = 0x10,
+    BitSlow = 0x20,
+    BitAuto = 0x80,
+};
+
+struct InputTriggers {
+    int confirmPressed;
+    int leftPressed;
+    int rightPressed;
+};
+
+// Held flags behind the triggers; local to the loop in spirit.
+struct TriggerHeld {
+    int confirm;
+    int left;
+    int right;
+};
+
+struct Resources {
+    FontRef fontLarge;
+    FontRef fontHuge;
+    SoundRef seExplosion;
+    SoundRef seHit;
+    SoundRef bgmTitle;
+    SoundRef bgmBattle;
+    SoundRef bgmBoss;
+};
+
+extern uint32_t padBits;
+extern InputTriggers triggers;
+extern TriggerHeld triggerHeld;
+extern Resources resources;
+extern int currentScreen;
+
+// Derives the press triggers from this frame's input word.
+void UpdateTriggers(uint32_t bits);
+
+// Start-up after the platform is initialised: fonts, sounds, reset, seeding,
+// title music.
+void StartUp();
+
+// One pass of the frame loop up to and including the present. Returns false
+// when Escape ended the loop before anything was drawn.
+bool RunFrame();
+
+// The whole program: 0 after a normal end, -1 when the platform cannot start.
+int RunGame();
