@@ -1,0 +1,5 @@
+#include "play/corridor.h"
+
+void EmitterStep() {}
+void CorridorPass() {}
+void DrawCorridor(int) {}

@@ -1,0 +1,5 @@
+#include "play/player.h"
+
+void MovePlayer() {}
+void DrawPlayer() {}
+void DrawPlayerLabels() {}
