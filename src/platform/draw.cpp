@@ -4,7 +4,9 @@
 
 namespace {
 
-unsigned Hex(Color color) { return color & 0xFFFFFFu; }
+unsigned Hex(Color color) {
+    return color & 0xFFFFFFu;
+}
 
 }  // namespace
 
@@ -37,4 +39,6 @@ void DrawFilledTriangle(int x1, int y1, int x2, int y2, int x3, int y3, Color co
     FillTriangle(framebuffer, x1, y1, x2, y2, x3, y3, color);
 }
 
-const uint32_t* FramebufferPixels() { return framebuffer.pixels; }
+const uint32_t* FramebufferPixels() {
+    return framebuffer.pixels;
+}

@@ -21,15 +21,25 @@ int InitPlatform() {
     return 0;
 }
 
-void ShutdownPlatform() { CloseFonts(); }
+void ShutdownPlatform() {
+    CloseFonts();
+}
 
-int HandleMessages() { return 0; }
+int HandleMessages() {
+    return 0;
+}
 
-void Present() { ++headless.framesPresented; }
+void Present() {
+    ++headless.framesPresented;
+}
 
-int MillisecondClock() { return (headless.framesPresented * 1000 / 60) & 0x7FFFFFFF; }
+int MillisecondClock() {
+    return (headless.framesPresented * 1000 / 60) & 0x7FFFFFFF;
+}
 
-uint32_t StartupSeedValue() { return headless.seed; }
+uint32_t StartupSeedValue() {
+    return headless.seed;
+}
 
 int LoadSoundHandle(const char* path, int) {
     FILE* file = std::fopen(path, "rb");
@@ -40,9 +50,13 @@ int LoadSoundHandle(const char* path, int) {
     return soundsLoaded++;
 }
 
-uint32_t PollPadBits() { return headless.padBits; }
+uint32_t PollPadBits() {
+    return headless.padBits;
+}
 
-bool EscapeHeld() { return headless.escapeHeld; }
+bool EscapeHeld() {
+    return headless.escapeHeld;
+}
 
 void PlayVoice(int, SoundPlayMode) {}
 

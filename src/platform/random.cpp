@@ -68,4 +68,6 @@ int Rand(int n) {
     return static_cast<int>(product >> 32);
 }
 
-uint64_t RandDrawCount() { return twister.draws; }
+uint64_t RandDrawCount() {
+    return twister.draws;
+}

@@ -52,7 +52,9 @@ int64_t FloorDiv(int64_t a, int64_t b) {
     return q;
 }
 
-int64_t CeilDiv(int64_t a, int64_t b) { return -FloorDiv(-a, b); }
+int64_t CeilDiv(int64_t a, int64_t b) {
+    return -FloorDiv(-a, b);
+}
 
 struct Edge {
     int64_t ax, ay, dx, dy;
@@ -62,7 +64,9 @@ struct Edge {
 // A pixel centre on an edge shared by two triangles belongs to exactly one of
 // them: the two see the edge in opposite directions, and exactly one of each
 // pair of opposite directions passes this test.
-bool OwnsEdge(int64_t dx, int64_t dy) { return dy < 0 || (dy == 0 && dx > 0); }
+bool OwnsEdge(int64_t dx, int64_t dy) {
+    return dy < 0 || (dy == 0 && dx > 0);
+}
 
 }  // namespace
 
@@ -108,8 +112,7 @@ void FillCircle(Framebuffer& fb, int cx, int cy, int r, uint32_t color) {
 // A pixel is covered when its centre lies inside the triangle; centres exactly
 // on an edge follow OwnsEdge. Worked in doubled coordinates so that centres
 // (x + 0.5) stay integers.
-void FillTriangle(Framebuffer& fb, int x1, int y1, int x2, int y2, int x3, int y3,
-                  uint32_t color) {
+void FillTriangle(Framebuffer& fb, int x1, int y1, int x2, int y2, int x3, int y3, uint32_t color) {
     int64_t vx[3] = {x1, x2, x3};
     int64_t vy[3] = {y1, y2, y3};
     const int64_t cross = (vx[1] - vx[0]) * (vy[2] - vy[0]) - (vy[1] - vy[0]) * (vx[2] - vx[0]);

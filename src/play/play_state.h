@@ -20,8 +20,8 @@ struct Bomb {
     BombPhase phase;
     Vec2 pos;  // centre
     Vec2 vel;
-    Vec2 acc;  // only y is written
-    int timer;  // frames of explosion left
+    Vec2 acc;      // only y is written
+    int timer;     // frames of explosion left
     Vec2 frag[3];  // unit directions of the fragments
 };
 

@@ -1,3 +1,5 @@
 #include "shell/shell.h"
 
-int main() { return RunGame(); }
+int main() {
+    return RunGame();
+}

@@ -7,8 +7,8 @@ uint32_t padBits = 0;
 InputTriggers triggers = {0, 0, 0};
 TriggerHeld triggerHeld = {0, 0, 0};
 Resources resources = {
-    {-1, "large"},      {-1, "huge"},     {-1, "seExplosion"}, {-1, "seHit"},
-    {-1, "bgmTitle"},   {-1, "bgmBattle"}, {-1, "bgmBoss"},
+    {-1, "large"},    {-1, "huge"},      {-1, "seExplosion"}, {-1, "seHit"},
+    {-1, "bgmTitle"}, {-1, "bgmBattle"}, {-1, "bgmBoss"},
 };
 int currentScreen = Title;
 
@@ -22,7 +22,7 @@ const char* const GameGlyphs =
     "押してスタートレベル（～）←→安地表示↑↓：ありなしぐはっやったー";
 
 const char* const SoundPaths[] = {
-    "BGMandSE/se_sorabeat_explosion06.wav", "BGMandSE/bgm_sorabeat_healing03.mp3",
+    "BGMandSE/se_sorabeat_explosion06.wav",  "BGMandSE/bgm_sorabeat_healing03.mp3",
     "BGMandSE/game_sorabeat_1_battle34.mp3", "BGMandSE/game_sorabeat_2_boss07.mp3",
     "BGMandSE/se_sorabeat_battle07.mp3",
 };

@@ -66,7 +66,8 @@ bool ParseSpec(const std::string& spec, uint32_t* word, std::string* reason) {
     size_t start = 0;
     while (true) {
         const size_t plus = spec.find('+', start);
-        const std::string name = spec.substr(start, plus == std::string::npos ? plus : plus - start);
+        const std::string name =
+            spec.substr(start, plus == std::string::npos ? plus : plus - start);
         bool known = false;
         for (const KeyName& key : KeyNames) {
             if (name == key.name) {

@@ -1,0 +1,5 @@
+// Writes the framebuffer as the window would show it: 800 x 600 RGB.
+#pragma once
+
+// False when the file cannot be written.
+bool WriteFramebufferPng(const char* path);

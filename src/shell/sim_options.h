@@ -1,0 +1,22 @@
+// Command line of the headless runner.
+#pragma once
+
+#include <cstdint>
+#include <string>
+
+struct SimOptions {
+    uint32_t seed = 0;
+    std::string inputPath;  // "" = no script, "-" = stdin
+    bool framesGiven = false;
+    int64_t frames = 0;
+    std::string tracePath;  // "-" = stdout
+    std::string callsPath;  // "-" = stdout
+    std::string pngDir;
+    int64_t every = 1;
+    bool help = false;
+};
+
+extern const char* const SimUsage;
+
+// False with a one-line reason on the first bad argument.
+bool ParseSimOptions(int argc, const char* const* argv, SimOptions* options, std::string* error);
