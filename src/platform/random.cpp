@@ -1,6 +1,8 @@
 // MT19937 as in its authors' 1998 reference code, including that version's
 // seeding, so that a seed gives the same sequence as the kit the game was
 // designed on.
+#include "platform/random.h"
+
 #include <cstdint>
 
 #include "platform/platform.h"
@@ -70,4 +72,8 @@ int Rand(int n) {
 
 uint64_t RandDrawCount() {
     return twister.draws;
+}
+
+uint32_t NextRandomWord() {
+    return NextWord();
 }
