@@ -1,0 +1,20 @@
+// Finds the typeface behind a font name. The game's font names are not names
+// of real typefaces; every one of them stands for a fixed-pitch face that can
+// show the Japanese texts, which fontconfig picks for us.
+#pragma once
+
+constexpr int MaxFontPathBytes = 1024;
+
+struct FaceFile {
+    char path[MaxFontPathBytes];
+    int index;   // face index inside a collection file
+    int weight;  // stroke weight on the 100..900 scale (400 normal)
+};
+
+// Loads fontconfig's configuration as it stands now (FONTCONFIG_FILE
+// included). False when it cannot be loaded.
+bool OpenFontLookup();
+void CloseFontLookup();
+// The Japanese-capable fixed-pitch face nearest to `weight` (100..900). False
+// when there is none, or when the best match cannot show Japanese.
+bool FindJapaneseMonoFace(int weight, FaceFile* face);
