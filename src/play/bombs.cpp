@@ -1,5 +1,208 @@
 #include "play/bombs.h"
 
-void BombPassA() {}
-void BombPassB() {}
-int DensitySlots(int, int) { return 1; }
+#include <cmath>
+#include <numbers>
+
+#include "platform/platform.h"
+#include "play/bomb_distance.h"
+#include "play/play_state.h"
+#include "shell/shell.h"
+
+namespace {
+
+constexpr float LaunchY = 600.0f;
+constexpr float LaunchSpeed = -15.0f;
+constexpr float SideSpeed = 3.0f;
+constexpr float Gravity = 0.4f;
+constexpr float GravityLine = 100.0f;
+// A rising bomb at or above this height turns to falling.
+constexpr float TurnLine = -20.0f;
+constexpr float GroundLine = 500.0f;
+// Below this height a bomb never goes off in the air.
+constexpr float LowestAirBurst = 380.0f;
+constexpr int ExplosionFrames = 50;
+constexpr int FlashUntil = 40;
+constexpr int FragmentsUntil = 4;
+constexpr int ShakeEndsAt = 30;
+
+void LaunchBomb(Bomb& b, int lane) {
+    b.phase = BombRising;
+    b.acc.y = 0.0f;
+    b.vel.y = LaunchSpeed;
+    b.pos.y = LaunchY;
+    b.vel.x = static_cast<float>(lane) * SideSpeed;
+    const int spread = Rand(400);
+    b.pos.x = static_cast<float>(1 - lane) * 200.0f + static_cast<float>(spread);
+    // The bomb comes down about 400 to the side of where it starts; it must
+    // not come down on the band launched this same frame.
+    const float aim = static_cast<float>(lane * 400) + b.pos.x;
+    const float centre = static_cast<float>(playState.emitter.x + 100);
+    if (!LaunchClearsCorridor(b.pos.y, aim, centre)) {
+        b.phase = BombIdle;
+    }
+}
+
+void RiseBomb(Bomb& b, float yOld) {
+    if (yOld > TurnLine) {
+        if (yOld < GravityLine) {
+            b.vel.y += Gravity;
+            b.acc.y = Gravity;
+        }
+        b.pos.x += b.vel.x;
+        b.pos.y = yOld + b.vel.y;
+    } else {
+        b.phase = BombFalling;
+    }
+}
+
+// Grows and darkens from light blue as it climbs; m is
+// taken before the move, so the launch height gives the one-frame olive tint.
+void DrawRisingBomb(const Bomb& b, int m) {
+    const float y = b.pos.y;
+    const int cx = static_cast<int>(b.pos.x);
+    const int cy = static_cast<int>(y);
+    const int outer = static_cast<int>((600.0f - y) * 30.0f / 670.0f + 5.0f);
+    const int inner = static_cast<int>((600.0f - y) * 25.0f / 670.0f + 5.0f);
+    const int g = m * 150 / 1320 + 75;
+    const int blue = m * 255 / 1320 + 127;
+    DrawFilledCircle(cx, cy, outer, ColorWhite);
+    DrawFilledCircle(cx, cy, inner, ColorFromRgb(g, g, blue));
+}
+
+void Detonate(Bomb& b, int slot) {
+    b.timer = ExplosionFrames;
+    b.phase = BombExploding;
+    for (Vec2& f : b.frag) {
+        const int k = Rand(6);
+        const float angle = static_cast<float>(k + 2) / 10.0f * std::numbers::pi_v<float>;
+        f.x = static_cast<float>(std::cos(static_cast<double>(angle)));
+        f.y = static_cast<float>(std::sin(static_cast<double>(angle)));
+    }
+    // At level 5 the bombs are so many that one in twenty is heard.
+    if (options.level != 5 || slot % 20 == 1) {
+        PlaySoundHandle(resources.seExplosion, PlayOnce);
+    }
+}
+
+void FallBomb(Bomb& b, int slot) {
+    bool keepFalling = false;
+    if (b.pos.y < GroundLine) {
+        const int burst = Rand(500);
+        keepFalling = burst != 0 || b.pos.y > LowestAirBurst;
+    }
+    if (keepFalling) {
+        b.pos.x += b.vel.x;
+        b.vel.y += Gravity;
+        b.acc.y = Gravity;
+        b.pos.y += b.vel.y;
+    } else {
+        Detonate(b, slot);
+    }
+    const int cx = static_cast<int>(b.pos.x);
+    const int cy = static_cast<int>(b.pos.y);
+    DrawFilledCircle(cx, cy, 35, ColorWhite);
+    DrawFilledCircle(cx, cy, 30, ColorBlack);
+}
+
+void Flash(const Bomb& b, int r, float cx, float cy) {
+    PlayState& s = playState;
+    const int grey = r * 127;
+    DrawFilledCircle(static_cast<int>(b.pos.x + s.shakeOffset.x),
+                     static_cast<int>(b.pos.y + s.shakeOffset.y), 70,
+                     ColorFromRgb(grey, grey, grey));
+    // Invulnerability set by the first flash shields the player from the rest.
+    if (BlastReaches(cx, cy, b.pos.x, b.pos.y) && s.invulnSeconds == 0) {
+        s.hp -= 1;
+        PlaySoundHandle(resources.seHit, PlayOnce);
+        s.invulnSeconds = 2;
+    }
+    s.shakeOn = 1;
+}
+
+void DrawFragments(const Bomb& b, int t) {
+    const Vec2 shake = playState.shakeOffset;
+    const int s = t / 4;
+    const float sf = static_cast<float>(s);
+    for (const Vec2& f : b.frag) {
+        const float x = f.x * 20.0f / sf + (f.x * 50.0f + b.pos.x) + shake.x;
+        const float y = b.pos.y - f.y * 50.0f - f.y * 20.0f / sf + shake.y;
+        DrawFilledCircle(static_cast<int>(x), static_cast<int>(y), 3 * s, ColorWhite);
+    }
+}
+
+void ExplodeBomb(Bomb& b, int r, float cx, float cy) {
+    const int t = b.timer;
+    if (t == 0) {
+        b.phase = BombIdle;
+        return;
+    }
+    if (t > FlashUntil) {
+        Flash(b, r, cx, cy);
+    }
+    if (t >= FragmentsUntil && t <= FlashUntil) {
+        DrawFragments(b, t);
+        if (t == ShakeEndsAt) {
+            playState.shakeOn = 0;
+        }
+    }
+    b.timer = t - 1;
+}
+
+}  // namespace
+
+void BombPassA() {
+    PlayState& s = playState;
+    for (int j = 0; j < s.activeSlots; ++j) {
+        Bomb& b = s.bombs[j];
+        const int lane = Rand(2) - 1;
+        const float yOld = b.pos.y;
+        const int m = static_cast<int>(yOld + 70.0f);
+        // A bomb launched on this visit first moves on the next frame.
+        switch (b.phase) {
+            case BombIdle:
+                if (Rand(30) == 0) {
+                    LaunchBomb(b, lane);
+                }
+                break;
+            case BombRising:
+                RiseBomb(b, yOld);
+                DrawRisingBomb(b, m);
+                break;
+            case BombFalling:
+            case BombExploding:
+                break;
+        }
+    }
+}
+
+void BombPassB() {
+    PlayState& s = playState;
+    for (int j = 0; j < s.activeSlots; ++j) {
+        Bomb& b = s.bombs[j];
+        const int r = Rand(2);
+        const float cx = s.player.pos.x + 25.0f;
+        const float cy = s.player.pos.y + 25.0f;
+        // A bomb that detonates on this visit flashes from the next frame on.
+        switch (b.phase) {
+            case BombFalling:
+                FallBomb(b, j);
+                break;
+            case BombExploding:
+                ExplodeBomb(b, r, cx, cy);
+                break;
+            case BombIdle:
+            case BombRising:
+                break;
+        }
+    }
+}
+
+int DensitySlots(int level, int timeLeft) {
+    if (level < 5) {
+        return ((65 - timeLeft) * level) / 2;
+    }
+    if (timeLeft > 20) {
+        return (120 - timeLeft) * level * 2;
+    }
+    return MaxBombs;
+}

@@ -1,0 +1,111 @@
+// A clean play state with the calls log captured, for driving the corridor
+// and bomb passes one at a time.
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "platform/call_log.h"
+#include "platform/platform.h"
+#include "play/bombs.h"
+#include "play/corridor.h"
+#include "play/play_state.h"
+
+// The first seed whose draws satisfy `draws`, with the generator left freshly
+// seeded with it.
+inline uint32_t FindSeed(const std::function<bool()>& draws) {
+    for (uint32_t seed = 1; seed < 1000000; ++seed) {
+        SeedRandom(seed);
+        if (draws()) {
+            SeedRandom(seed);
+            return seed;
+        }
+    }
+    ADD_FAILURE() << "no seed found";
+    return 0;
+}
+
+class PlayPassTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        ResetWorld(1);
+        log_ = open_memstream(&buffer_, &length_);
+        callLog = log_;
+    }
+
+    // A fresh game's corridor and bombs, with a standing emitter at x = 300
+    // that draws nothing for a long while.
+    static void ResetWorld(uint32_t seed) {
+        static const PlayState clean = {};
+        playState = clean;
+        options = {1, 0, 0};
+        playState.player.pos = {375, 450};
+        playState.hp = 5;
+        playState.timeLeft = 60;
+        playState.activeSlots = 1;
+        playState.emitter = {300, 0, 100000};
+        SeedRandom(seed);
+    }
+
+    void TearDown() override {
+        callLog = nullptr;
+        std::fclose(log_);
+        std::free(buffer_);
+    }
+
+    // Lines logged since the previous call.
+    std::vector<std::string> TakeLog() {
+        std::fflush(log_);
+        std::vector<std::string> lines;
+        std::string line;
+        for (size_t i = read_; i < length_; ++i) {
+            if (buffer_[i] == '\n') {
+                lines.push_back(line);
+                line.clear();
+            } else {
+                line += buffer_[i];
+            }
+        }
+        read_ = length_;
+        return lines;
+    }
+
+    static int CountPrefix(const std::vector<std::string>& lines, const std::string& prefix) {
+        int n = 0;
+        for (const std::string& line : lines) {
+            n += line.rfind(prefix, 0) == 0 ? 1 : 0;
+        }
+        return n;
+    }
+
+    // The corridor and bomb steps of a play frame, in the frame's order.
+    static void StepWorld() {
+        EmitterStep();
+        CorridorPass();
+        DrawCorridor(0);
+        BombPassA();
+        DrawCorridor(1);
+        BombPassB();
+    }
+
+    static Bomb& StageBomb(int slot, BombPhase phase, Vec2 pos, Vec2 vel) {
+        Bomb& b = playState.bombs[slot];
+        b.phase = phase;
+        b.pos = pos;
+        b.vel = vel;
+        b.acc = {0, 0};
+        b.timer = 0;
+        return b;
+    }
+
+private:
+    FILE* log_ = nullptr;
+    char* buffer_ = nullptr;
+    size_t length_ = 0;
+    size_t read_ = 0;
+};
