@@ -1,0 +1,21 @@
+// How keys and the game pad make the input word: pure mappings, so that they
+// can be checked without a keyboard or a pad plugged in.
+#pragma once
+
+#include <cstdint>
+
+// The first pad's inputs that take part: the left stick (SDL's axis range
+// -32768..32767, y growing downwards) and three face buttons.
+struct PadState {
+    int leftX;
+    int leftY;
+    bool buttonA;
+    bool buttonB;
+    bool buttonY;
+};
+
+// A stick direction counts beyond 35 % of its travel, each axis on its own.
+uint32_t PadBitsFromState(const PadState& pad);
+// `keyStates` is indexed by SDL scancode (physical key position), nonzero
+// while held, as SDL_GetKeyboardState gives it.
+uint32_t KeyboardBits(const uint8_t* keyStates);

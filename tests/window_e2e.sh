@@ -1,0 +1,188 @@
+#!/usr/bin/env bash
+# Runs the real game window under Xvfb: the title's sky, keys reaching the
+# game, standing still in the background, Escape and a close request both
+# ending with status 0, and no display at all ending with status 255 and one
+# line on stderr. Usage: window_e2e.sh PYROSKIP WINDOW-CLOSE-REQUEST
+set -uo pipefail
+
+game=$1
+close_request=$2
+work=$(mktemp -d)
+xvfb_pid=
+game_pid=
+
+cleanup() {
+    [[ -n $game_pid ]] && kill "$game_pid" 2>/dev/null
+    [[ -n $xvfb_pid ]] && kill "$xvfb_pid" 2>/dev/null
+    rm -rf "$work"
+}
+trap cleanup EXIT
+
+fail() {
+    echo "FAIL: $*" >&2
+    for f in "$work"/*.err; do
+        [[ -s $f ]] && { echo "--- $f" >&2; cat "$f" >&2; }
+    done
+    exit 1
+}
+
+for tool in Xvfb xdotool import convert; do
+    command -v "$tool" >/dev/null || fail "$tool is missing (tools/install-deps.sh --test)"
+done
+
+# --- No display: status 255 and exactly one line on stderr. ---------------
+env -u DISPLAY -u WAYLAND_DISPLAY -u XDG_RUNTIME_DIR -u SDL_VIDEODRIVER \
+    timeout 20 "$game" >"$work/nodisplay.out" 2>"$work/nodisplay.err"
+status=$?
+[[ $status -eq 255 ]] || fail "without a display the status is $status, not 255"
+lines=$(wc -l <"$work/nodisplay.err")
+[[ $lines -eq 1 ]] || fail "without a display stderr has $lines lines, not 1"
+[[ ! -s $work/nodisplay.out ]] || fail "without a display something went to stdout"
+
+# --- A virtual display of our own (-displayfd picks a free number). ------
+exec 3>"$work/display"
+Xvfb -displayfd 3 -screen 0 1024x768x24 -nolisten tcp >"$work/xvfb.log" 2>&1 &
+xvfb_pid=$!
+exec 3>&-
+for _ in $(seq 100); do
+    [[ -s $work/display ]] && break
+    sleep 0.1
+done
+[[ -s $work/display ]] || fail "Xvfb did not start"
+export DISPLAY=:$(head -1 "$work/display")
+export SDL_AUDIODRIVER=dummy
+unset SDL_VIDEODRIVER WAYLAND_DISPLAY
+
+window=
+start_game() {  # name
+    "$game" >"$work/$1.out" 2>"$work/$1.err" &
+    game_pid=$!
+    window=$(timeout 10 xdotool search --sync --name '^Pyroskip$' | head -1)
+    [[ -n $window ]] || fail "$1: no window titled Pyroskip appeared"
+    xdotool windowfocus --sync "$window" || fail "$1: cannot focus the window"
+}
+
+wait_exit() {  # name expected-status
+    local status
+    for _ in $(seq 100); do
+        kill -0 "$game_pid" 2>/dev/null || break
+        sleep 0.1
+    done
+    kill -0 "$game_pid" 2>/dev/null && fail "$1: the game did not end"
+    wait "$game_pid"
+    status=$?
+    game_pid=
+    [[ $status -eq $2 ]] || fail "$1: exit status $status, not $2"
+}
+
+shot() {  # file
+    import -window "$window" "$1" || fail "cannot take a screenshot"
+}
+
+# Fraction of the pixels of a region (WxH+X+Y) that have exactly one colour.
+fraction() {  # file region colour
+    convert "$1" -crop "$2" +repage -fill black +opaque "$3" -fill white -opaque "$3" \
+        -format '%[fx:mean]' info:
+}
+
+above() {  # value limit
+    awk -v v="$1" -v l="$2" 'BEGIN { exit !(v > l) }'
+}
+
+changed_pixels() {  # file file
+    compare -metric AE "$1" "$2" null: 2>&1
+}
+
+# A region (WxH+X+Y) of the window comes to differ from a screenshot.
+region_changes() {  # file region
+    convert "$1" -crop "$2" +repage "$work/ref.png"
+    for _ in $(seq 30); do
+        shot "$work/now.png"
+        convert "$work/now.png" -crop "$2" +repage "$work/now.png"
+        [[ $(changed_pixels "$work/ref.png" "$work/now.png") != 0 ]] && return 0
+        sleep 0.1
+    done
+    return 1
+}
+
+# Screenshots 0.3 s apart differ (a few tries, for a slow machine).
+moving() {
+    shot "$work/a.png"
+    for _ in $(seq 5); do
+        sleep 0.3
+        shot "$work/b.png"
+        [[ $(changed_pixels "$work/a.png" "$work/b.png") != 0 ]] && return 0
+    done
+    return 1
+}
+
+# The window settles (SDL reports a loss of focus after a short delay) and
+# then shows the same picture for a whole second.
+still() {
+    local settled=
+    shot "$work/a.png"
+    for _ in $(seq 20); do
+        sleep 0.25
+        shot "$work/b.png"
+        if [[ $(changed_pixels "$work/a.png" "$work/b.png") == 0 ]]; then
+            settled=1
+            break
+        fi
+        mv "$work/b.png" "$work/a.png"
+    done
+    [[ -n $settled ]] || return 1
+    sleep 1
+    shot "$work/b.png"
+    [[ $(changed_pixels "$work/a.png" "$work/b.png") == 0 ]]
+}
+
+sky='#6BC6FF'
+
+# --- Title: sky, the name in white, keys reach the game, Escape ends. -----
+start_game title
+size=$(xdotool getwindowgeometry "$window" | awk '/Geometry/ { print $2 }')
+[[ $size == 800x600 ]] || fail "the window is $size, not 800x600"
+for _ in $(seq 100); do
+    shot "$work/title.png"
+    above "$(fraction "$work/title.png" 800x600+0+0 "$sky")" 0.5 && break
+    sleep 0.1
+done
+sky_share=$(fraction "$work/title.png" 800x600+0+0 "$sky")
+above "$sky_share" 0.5 || fail "the title shows sky on $sky_share of the window"
+# The name "Pyroskip" in the huge font at (10, 50), unless the game said it
+# found no font.
+if grep -qiE 'font|ttf' "$work/title.err"; then
+    echo "window_e2e: no fonts, the title's name is not checked"
+else
+    white=$(fraction "$work/title.png" 780x180+10+50 white)
+    above "$white" 0.03 || fail "no white name where the title draws it ($white)"
+fi
+
+# Short taps (xdotool holds a key for a few milliseconds, less than a frame)
+# reach the game: Right raises the level, Up turns the corridor display on,
+# each redrawing its line of the title, and Z starts a game that moves.
+cp "$work/title.png" "$work/before.png"
+xdotool key Right
+region_changes "$work/before.png" 800x50+0+400 || fail "Right does not change the level line"
+xdotool key Up
+region_changes "$work/before.png" 800x50+0+450 || fail "Up does not change the corridor line"
+xdotool key z
+moving || fail "Z does not start a game that moves"
+xdotool key Escape
+wait_exit title 0
+
+# --- In the background nothing moves; a close request still ends it. -----
+start_game background
+xdotool key z
+moving || fail "nothing moves in play with the window active"
+root=$(xwininfo -root | awk '/Window id:/ { print $4 }')
+xdotool windowfocus --sync "$root"
+still || fail "play goes on with the window in the background"
+xdotool windowfocus --sync "$window"
+moving || fail "play does not go on when the window is active again"
+xdotool windowfocus --sync "$root"
+still || fail "play goes on with the window in the background again"
+"$close_request" "$window" || fail "cannot send the close request"
+wait_exit background 0
+
+echo "window_e2e: all checks passed"
