@@ -2,6 +2,43 @@
 #include "screens/screens.h"
 #include "shell/shell.h"
 
-int UpdateGameOver() { return triggers.confirmPressed != 0 ? Title : GameOver; }
+namespace {
 
-int UpdateGameClear() { return triggers.confirmPressed != 0 ? Title : GameClear; }
+// timeLeft counts the frames of the screen: 120 when it opens.
+constexpr int GameOverCryFrames = 60;
+constexpr int GameClearCryFrames = 20;
+
+// The ground and the square where the game ended; the square neither falls
+// nor blinks any more.
+void DrawFinalScene() {
+    DrawFilledBox(0, 500, 800, 600, ColorFromRgb(115, 74, 0));
+    const Vec2 pos = playState.player.pos;
+    DrawFilledBox(static_cast<int>(pos.x), static_cast<int>(pos.y), static_cast<int>(pos.x + 50.0f),
+                  static_cast<int>(pos.y + 50.0f), ColorBlack);
+}
+
+int UpdateResult(int screen, int cryFrames, const char* cry, float cryOffsetX, const char* banner,
+                 int bannerX) {
+    DrawFinalScene();
+    const Vec2 pos = playState.player.pos;
+    if (playState.timeLeft <= cryFrames) {
+        DrawTextWithFont(static_cast<int>(pos.x - cryOffsetX), static_cast<int>(pos.y - 50.0f), cry,
+                         ColorWhite, resources.fontLarge, ColorBlack);
+    }
+    if (playState.timeLeft <= 0) {
+        DrawTextWithFont(bannerX, 100, banner, ColorWhite, resources.fontHuge, ColorBlack);
+    }
+    // Keeps counting below zero while the screen stays.
+    playState.timeLeft -= 1;
+    return triggers.confirmPressed == 1 ? Title : screen;
+}
+
+}  // namespace
+
+int UpdateGameOver() {
+    return UpdateResult(GameOver, GameOverCryFrames, "ぐはっ", 50.0f, "GAMEOVER", 80);
+}
+
+int UpdateGameClear() {
+    return UpdateResult(GameClear, GameClearCryFrames, "やったー", 70.0f, "GAMECLEAR", 30);
+}

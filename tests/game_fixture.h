@@ -1,0 +1,91 @@
+// A whole program run in-process on the headless platform: start-up, frames
+// with a chosen input word, and the calls log of what those frames did.
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <cstdio>
+#include <cstdlib>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "platform/call_log.h"
+#include "platform/headless.h"
+#include "platform/platform.h"
+#include "play/play_state.h"
+#include "shell/shell.h"
+
+// Every record as it is when the process begins, then start-up.
+inline void StartProgram(uint32_t seed = 1) {
+    playState = {};
+    options = {1, 0, 0};
+    padBits = 0;
+    triggers = {0, 0, 0};
+    triggerHeld = {0, 0, 0};
+    headless = {};
+    headless.seed = seed;
+    InitPlatform();
+    StartUp();
+}
+
+inline void RunFrames(int count, uint32_t pad) {
+    for (int i = 0; i < count; ++i) {
+        headless.padBits = pad;
+        RunFrame();
+    }
+}
+
+// One title frame with the confirm key down: the next frame is the game's first.
+inline void StartGame() {
+    RunFrames(1, BitConfirm);
+}
+
+// The calls log lines written while `action` runs.
+template <typename Action>
+std::vector<std::string> CaptureCalls(Action&& action) {
+    char* data = nullptr;
+    size_t size = 0;
+    FILE* log = open_memstream(&data, &size);
+    callLog = log;
+    action();
+    callLog = nullptr;
+    std::fclose(log);
+    std::vector<std::string> lines;
+    std::istringstream text(std::string(data, size));
+    std::free(data);
+    for (std::string line; std::getline(text, line);) {
+        lines.push_back(line);
+    }
+    return lines;
+}
+
+inline std::vector<std::string> CaptureFrame(uint32_t pad) {
+    return CaptureCalls([pad] { RunFrames(1, pad); });
+}
+
+inline bool HasLine(const std::vector<std::string>& lines, const std::string& line) {
+    for (const std::string& l : lines) {
+        if (l == line) {
+            return true;
+        }
+    }
+    return false;
+}
+
+// For tests that run several programs one after another.
+inline void RestartProgram() {
+    ShutdownPlatform();
+    StartProgram();
+}
+
+// A fresh program per test, shut down afterwards like the real one.
+class GameTest : public ::testing::Test {
+protected:
+    void SetUp() override { StartProgram(); }
+    void TearDown() override {
+        callLog = nullptr;
+        ShutdownPlatform();
+    }
+};
