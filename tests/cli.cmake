@@ -1,0 +1,1 @@
+add_test(NAME game_command_line COMMAND bash ${CMAKE_CURRENT_SOURCE_DIR}/cli_test.sh $<TARGET_FILE:pyroskip>)

@@ -1,0 +1,45 @@
+#!/usr/bin/env bash
+# Builds the Debian package from a finished build and checks what it holds,
+# what it depends on, and that its launcher is valid.
+set -euo pipefail
+build=$1
+work=$(mktemp -d)
+trap 'rm -rf "$work"' EXIT
+
+(cd "$work" && cpack -G DEB --config "$build/CPackConfig.cmake" >"$work/cpack.log" 2>&1) ||
+    { cat "$work/cpack.log"; exit 1; }
+deb=$(ls "$work"/pyroskip_*.deb)
+contents=$(dpkg-deb -c "$deb" | awk '{print $6}')
+
+fail=0
+expect() {
+    if ! grep -qx -- "$1" <<<"$contents"; then
+        echo "missing from the package: $1"
+        fail=1
+    fi
+}
+expect ./usr/bin/pyroskip
+expect ./usr/bin/pyroskip-sim
+for f in se_sorabeat_explosion06.wav se_sorabeat_battle07.mp3 bgm_sorabeat_healing03.mp3 \
+         game_sorabeat_1_battle34.mp3 game_sorabeat_2_boss07.mp3; do
+    expect "./usr/share/pyroskip/BGMandSE/$f"
+done
+expect ./usr/share/applications/pyroskip.desktop
+for size in 16 32 48 64 128 256; do
+    expect "./usr/share/icons/hicolor/${size}x${size}/apps/pyroskip.png"
+done
+
+depends=$(dpkg-deb -f "$deb" Depends)
+for dep in libsdl2-2.0-0 libsdl2-ttf-2.0-0 libsdl2-mixer-2.0-0 libfontconfig1 fonts-vlgothic; do
+    if ! grep -q "\b$dep\b" <<<"$depends"; then
+        echo "not declared in Depends: $dep ($depends)"
+        fail=1
+    fi
+done
+
+dpkg-deb -x "$deb" "$work/root"
+desktop=$work/root/usr/share/applications/pyroskip.desktop
+desktop-file-validate "$desktop" || fail=1
+grep -qx 'Path=/usr/share/pyroskip' "$desktop" || { echo "launcher Path is wrong"; fail=1; }
+grep -qx 'Exec=/usr/bin/pyroskip' "$desktop" || { echo "launcher Exec is wrong"; fail=1; }
+exit $fail
