@@ -4,7 +4,6 @@
 #include <vector>
 
 #include "game_fixture.h"
-#include "play/bombs.h"
 
 namespace {
 
@@ -40,8 +39,9 @@ TEST_F(PlayFrameTest, FirstSecondOfTheFirstGameIsOneFrameThenSixtyOne) {
     const std::vector<std::string> first = CaptureFrame(0);
     EXPECT_EQ(AfterSky(first), "text large 0 0 ffffff 60");
     EXPECT_EQ(playState.timeLeft, 59);
-    // The slots in use follow the clock as it stands after this frame's tick.
-    EXPECT_EQ(playState.activeSlots, DensitySlots(1, 59));
+    // The slots in use follow the clock after this frame's tick: level 1 at
+    // 59 seconds gives ((65 - 59) * 1) / 2 = 3, where 60 would give 2.
+    EXPECT_EQ(playState.activeSlots, 3);
 
     RunFrames(60, 0);
     EXPECT_EQ(playState.timeLeft, 59);
@@ -53,6 +53,39 @@ TEST_F(PlayFrameTest, FirstSecondOfTheFirstGameIsOneFrameThenSixtyOne) {
     EXPECT_EQ(playState.timeLeft, 57);
     const std::string label = TimeLabel(57);
     EXPECT_EQ(AfterSky(CaptureFrame(0)), label);
+}
+
+TEST_F(PlayFrameTest, WonOnTheFrameOfTheSixtiethDecrement) {
+    StartGame();
+    // Enough hit points to outlast every bomb of the minute.
+    playState.hp = 1000;
+    // First second one frame, then 59 seconds of 61 frames: 3600 frames.
+    RunFrames(3599, 0);
+    ASSERT_EQ(currentScreen, Play);
+    EXPECT_EQ(playState.timeLeft, 1);
+    RunFrames(1, 0);
+    EXPECT_EQ(currentScreen, GameClear);
+    EXPECT_EQ(playState.timeLeft, 120);
+}
+
+TEST_F(PlayFrameTest, StandingStillAtLevelFiveLosesWithTheLabelAtZero) {
+    options.level = 5;
+    StartGame();
+    std::vector<std::string> lines;
+    for (int frame = 1; frame <= 3600 && currentScreen == Play; ++frame) {
+        lines = CaptureFrame(0);
+    }
+    ASSERT_EQ(currentScreen, GameOver);
+    EXPECT_EQ(playState.hp, 0);
+    // The frame of the last hit is drawn in full: the label already reads 0,
+    // in white, and the boss music stops with the battle music.
+    bool zeroLabel = false;
+    for (const std::string& line : lines) {
+        zeroLabel = zeroLabel || (line.starts_with("text large ") && line.ends_with(" ffffff 0"));
+    }
+    EXPECT_TRUE(zeroLabel);
+    EXPECT_TRUE(HasLine(lines, "stop bgmBoss"));
+    EXPECT_EQ(lines.back(), "play bgmTitle loop");
 }
 
 TEST_F(PlayFrameTest, NextGameContinuesTheSecondCounter) {
