@@ -17,6 +17,7 @@ struct TitleTest : ::testing::Test {
         options = {1, 0, 0};
         triggerHeld = {0, 0, 0};
     }
+    void TearDown() override { ShutdownPlatform(); }
     void Frame(uint32_t bits) {
         headless.padBits = bits;
         RunFrame();
