@@ -26,7 +26,7 @@ fail() {
     exit 1
 }
 
-for tool in Xvfb xdotool import convert; do
+for tool in Xvfb xdotool xwininfo import convert compare; do
     command -v "$tool" >/dev/null || fail "$tool is missing (tools/install-deps.sh --test)"
 done
 
