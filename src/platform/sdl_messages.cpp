@@ -9,8 +9,13 @@ bool focusLost = false;
 bool minimised = false;
 bool soundPaused = false;
 
+bool InBackground() {
+    return focusLost || minimised;
+}
+
+// The game waits in the background until it may go on or must end.
 bool Inactive() {
-    return (focusLost || minimised) && !quitRequested;
+    return InBackground() && !quitRequested;
 }
 
 void HandleWindowEvent(const SDL_WindowEvent& event) {
@@ -65,8 +70,8 @@ void PumpEvents() {
         }
     }
     // Sound stands still with the game while the window is in the background.
-    if (Inactive() != soundPaused) {
-        soundPaused = Inactive();
+    if (InBackground() != soundPaused) {
+        soundPaused = InBackground();
         if (soundPaused) {
             PauseAllSound();
         } else {
