@@ -77,3 +77,20 @@ uint64_t RandDrawCount() {
 uint32_t NextRandomWord() {
     return NextWord();
 }
+
+void SaveRandomState(RandomState* out) {
+    static_assert(sizeof out->words == sizeof twister.state);
+    for (int i = 0; i < StateWords; ++i) {
+        out->words[i] = twister.state[i];
+    }
+    out->next = twister.next;
+    out->draws = twister.draws;
+}
+
+void RestoreRandomState(const RandomState& saved) {
+    for (int i = 0; i < StateWords; ++i) {
+        twister.state[i] = saved.words[i];
+    }
+    twister.next = saved.next;
+    twister.draws = saved.draws;
+}

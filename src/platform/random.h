@@ -6,3 +6,14 @@
 
 // The next raw 32-bit output; not counted as a Rand draw.
 uint32_t NextRandomWord();
+
+// The generator's whole state, draw count included, so that a benchmark can
+// play the same frame again and again.
+struct RandomState {
+    uint32_t words[624];
+    int next;
+    uint64_t draws;
+};
+
+void SaveRandomState(RandomState* out);
+void RestoreRandomState(const RandomState& saved);

@@ -1,0 +1,55 @@
+// pyroskip-bench: Google Benchmark's table, then one `figure NAME VALUE` line
+// per figure. Run from the repository root, where BGMandSE/ is.
+#include <benchmark/benchmark.h>
+#include <unistd.h>
+
+#include <cstdio>
+#include <cstring>
+
+#include "figures.h"
+#include "platform/platform.h"
+#include "play/play_state.h"
+#include "shell/shell.h"
+#include "startup.h"
+#include "worst_frame.h"
+
+int main(int argc, char** argv) {
+    if (argc == 2 && std::strcmp(argv[1], StartupChildOption) == 0) {
+        return RunStartupChild();
+    }
+    benchmark::Initialize(&argc, argv);
+    if (benchmark::ReportUnrecognizedArguments(argc, argv)) {
+        return 2;
+    }
+    if (access("BGMandSE", R_OK) != 0) {
+        std::fprintf(stderr,
+                     "pyroskip-bench: no BGMandSE/ here: run it from the repository root, or "
+                     "start-up decodes no sound\n");
+    }
+    ChooseHeadlessDrivers();
+    if (InitPlatform() != 0) {
+        std::fprintf(stderr, "pyroskip-bench: cannot start the window backend\n");
+        return 1;
+    }
+    StartUp();
+    if (!ReachWorstFrame()) {
+        std::fprintf(stderr, "pyroskip-bench: the game never reached level 5 past 20 seconds\n");
+        ShutdownPlatform();
+        return 1;
+    }
+    RestoreWorstFrame();
+    RunWorstFrame();
+    if (currentScreen != Play) {
+        std::fprintf(stderr, "pyroskip-bench: the kept frame ends the game\n");
+        ShutdownPlatform();
+        return 1;
+    }
+    std::printf("worst-case frame: frame %d of the game of seed %u, %d bombs in flight\n",
+                WorstFrameNumber(), WorstFrameSeed, WorstFrameBombsInFlight());
+    std::fflush(stdout);
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    PrintFigures();
+    ShutdownPlatform();
+    return 0;
+}

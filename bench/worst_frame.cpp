@@ -1,0 +1,123 @@
+#include "worst_frame.h"
+
+#include "platform/platform.h"
+#include "platform/random.h"
+#include "play/play_state.h"
+#include "screens/screens.h"
+#include "shell/shell.h"
+
+namespace {
+
+// Title: four presses of right to level 5, up for the corridor display,
+// then confirm with AUTO held so that the corridor keeps the player alive.
+const uint32_t TitleScript[] = {
+    BitRight, 0, BitRight, 0, BitRight, 0, BitRight, 0, BitUp, BitAuto | BitConfirm,
+};
+constexpr int TitleFrames = sizeof TitleScript / sizeof TitleScript[0];
+// A game lasts 60 seconds of 61 frames; this is more than enough.
+constexpr int MaxPlayFrames = 61 * 61;
+
+struct KeptFrame {
+    bool kept;
+    int frame;
+    int inFlight;
+    PlayState play;
+    Options options;
+    uint32_t padBits;
+    InputTriggers triggers;
+    TriggerHeld held;
+    int screen;
+    RandomState random;
+};
+
+KeptFrame kept = {};
+
+int BombsInFlight() {
+    int count = 0;
+    for (int j = 0; j < playState.activeSlots; ++j) {
+        count += playState.bombs[j].phase != BombIdle ? 1 : 0;
+    }
+    return count;
+}
+
+void Keep(int frame, int inFlight, uint32_t bits) {
+    kept.kept = true;
+    kept.frame = frame;
+    kept.inFlight = inFlight;
+    kept.play = playState;
+    kept.options = options;
+    kept.padBits = bits;
+    kept.triggers = triggers;
+    kept.held = triggerHeld;
+    kept.screen = currentScreen;
+    SaveRandomState(&kept.random);
+}
+
+int DispatchScreen(int screen) {
+    switch (screen) {
+        case Title:
+            return UpdateTitle();
+        case Play:
+            return UpdatePlay();
+        case GameOver:
+            return UpdateGameOver();
+        case GameClear:
+            return UpdateGameClear();
+        default:
+            return screen;
+    }
+}
+
+}  // namespace
+
+void RunLoopFrame(uint32_t bits) {
+    ClearScreen();
+    padBits = bits;
+    UpdateTriggers(padBits);
+    const Vec2 shake = playState.shakeOffset;
+    DrawFilledBox(static_cast<int>(shake.x + 0), static_cast<int>(shake.y + 0),
+                  static_cast<int>(shake.x + 800), static_cast<int>(shake.y + 600),
+                  ColorFromRgb(107, 198, 255));
+    currentScreen = DispatchScreen(currentScreen);
+}
+
+bool ReachWorstFrame() {
+    kept = {};
+    // Start-up seeded from the clock; the bench's game is always the same.
+    SeedRandom(WorstFrameSeed);
+    int frame = 0;
+    for (; frame < TitleFrames; ++frame) {
+        RunLoopFrame(TitleScript[frame]);
+    }
+    for (int i = 0; i < MaxPlayFrames && currentScreen == Play; ++i, ++frame) {
+        const bool late = playState.timeLeft <= 20 && playState.activeSlots == MaxBombs;
+        const int inFlight = late ? BombsInFlight() : 0;
+        if (late && inFlight > kept.inFlight) {
+            Keep(frame, inFlight, 0);
+        }
+        RunLoopFrame(0);
+    }
+    return kept.kept;
+}
+
+int WorstFrameNumber() {
+    return kept.frame;
+}
+
+int WorstFrameBombsInFlight() {
+    return kept.inFlight;
+}
+
+void RestoreWorstFrame() {
+    playState = kept.play;
+    options = kept.options;
+    padBits = kept.padBits;
+    triggers = kept.triggers;
+    triggerHeld = kept.held;
+    currentScreen = kept.screen;
+    RestoreRandomState(kept.random);
+}
+
+void RunWorstFrame() {
+    RunLoopFrame(kept.padBits);
+}
