@@ -469,29 +469,111 @@ TEST_F(SoundFiles, PhrasesRepeatAndVary) {
     }
 }
 
-TEST_F(SoundFiles, RegeneratingGivesTheSameFiles) {
+// Runs the synth on the scores whose names start with `prefix`, into a fresh
+// scratch directory, which it returns.
+std::filesystem::path RunSynth(const std::string& options, const std::string& prefix) {
     std::filesystem::path scores =
         std::filesystem::path(PYROSKIP_SOURCE_DIR) / "tools/synth/scores";
     std::filesystem::path out =
         std::filesystem::temp_directory_path() / ("pyroskip-sounds-" + std::to_string(getpid()));
+    std::filesystem::remove_all(out);
     std::vector<std::string> files;
     for (const auto& entry : std::filesystem::directory_iterator(scores)) {
-        if (entry.path().extension() == ".txt") {
+        if (entry.path().extension() == ".txt" &&
+            entry.path().filename().string().starts_with(prefix)) {
             files.push_back(entry.path().string());
         }
     }
     std::sort(files.begin(), files.end());
-    std::string command = std::string("'") + PYROSKIP_SYNTH + "' '" + out.string() + "'";
+    std::string command =
+        std::string("'") + PYROSKIP_SYNTH + "' " + options + " '" + out.string() + "'";
     for (const std::string& file : files) {
         command += " '" + file + "'";
     }
     command += " > /dev/null";
-    ASSERT_EQ(std::system(command.c_str()), 0) << command;
+    EXPECT_EQ(std::system(command.c_str()), 0) << command;
+    return out;
+}
 
+// The samples of a 16-bit stereo WAVE file, interleaved.
+std::vector<int16_t> ReadWavSamples(const std::string& path) {
+    std::vector<unsigned char> bytes = ReadBytes(path);
+    std::vector<int16_t> samples;
+    size_t at = 12;
+    while (at + 8 <= bytes.size()) {
+        uint32_t size = Le(bytes, at + 4, 4);
+        if (std::string(bytes.begin() + at, bytes.begin() + at + 4) == "data") {
+            for (size_t i = at + 8; i + 1 < at + 8 + size && i + 1 < bytes.size(); i += 2) {
+                samples.push_back(static_cast<int16_t>(Le(bytes, i, 2)));
+            }
+            break;
+        }
+        at += 8 + size;
+    }
+    return samples;
+}
+
+TEST_F(SoundFiles, RegeneratingGivesTheSameFiles) {
+    std::filesystem::path out = RunSynth("", "");
     EXPECT_EQ(ReadBytes((out / "se_sorabeat_explosion06.wav").string()), ReadBytes(ExplosionFile));
     for (const char* file : {HitFile, Title.file, Battle.file, Boss.file}) {
         std::string fresh = (out / std::filesystem::path(file).filename()).string();
         EXPECT_EQ(Decode(fresh).mono.size(), Get(file).mono.size()) << file;
+    }
+    std::filesystem::remove_all(out);
+}
+
+// Looping playback must sound as if the piece were played twice straight
+// through: the synth's two-pass rendering is the reference, and the decoded
+// file must follow the loop it was made from right up to both ends.
+TEST_F(SoundFiles, MusicLoopsLikeAPlayThrough) {
+    std::filesystem::path out = RunSynth("--seam-reference", "bgm_");
+    for (const MusicFacts& m : Music) {
+        SCOPED_TRACE(m.file);
+        std::string name = std::filesystem::path(m.file).filename().string();
+        std::vector<int16_t> loop = ReadWavSamples((out / (name + ".loop.wav")).string());
+        std::vector<int16_t> twice = ReadWavSamples((out / (name + ".twice.wav")).string());
+        ASSERT_EQ(loop.size(), 2 * BeatFrames(m) * 4 * static_cast<size_t>(m.bars));
+        ASSERT_EQ(twice.size(), 2 * loop.size());
+        int worst = 0;
+        for (size_t i = 0; i < twice.size(); ++i) {
+            worst = std::max(worst, std::abs(twice[i] - loop[i % loop.size()]));
+        }
+        EXPECT_LE(worst, 1) << "the loop differs from a straight play-through";
+
+        const Sound& decoded = Get(m.file);
+        ASSERT_EQ(decoded.left.size() * 2, loop.size());
+        // Sample for sample in step: no shift from the encoder's delay.
+        std::array<double, 7> misfit{};
+        for (int lag = -3; lag <= 3; ++lag) {
+            for (size_t i = 3; i + 3 < decoded.left.size(); ++i) {
+                double d = decoded.left[i] - loop[2 * (i + lag)] / 32768.0;
+                misfit[static_cast<size_t>(lag + 3)] += d * d;
+            }
+        }
+        EXPECT_EQ(std::min_element(misfit.begin(), misfit.end()) - misfit.begin(), 3);
+        // Both ends are as faithful as the middle.
+        constexpr size_t window = 1152;
+        std::vector<double> errors;
+        for (size_t at = 0; at + window <= decoded.left.size(); at += window) {
+            double error = 0;
+            double signal = 0;
+            for (size_t i = at; i < at + window; ++i) {
+                for (size_t side = 0; side < 2; ++side) {
+                    double ref = loop[2 * i + side] / 32768.0;
+                    double got = side == 0 ? decoded.left[i] : decoded.right[i];
+                    error += (got - ref) * (got - ref);
+                    signal += ref * ref;
+                }
+            }
+            errors.push_back(std::sqrt(error / std::max(signal, 1e-12)));
+        }
+        double first = errors.front();
+        double last = errors.back();
+        std::sort(errors.begin(), errors.end());
+        double typical = errors[errors.size() * 95 / 100];
+        EXPECT_LE(first, 1.25 * typical);
+        EXPECT_LE(last, 1.25 * typical);
     }
     std::filesystem::remove_all(out);
 }
