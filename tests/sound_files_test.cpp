@@ -578,4 +578,43 @@ TEST_F(SoundFiles, MusicLoopsLikeAPlayThrough) {
     std::filesystem::remove_all(out);
 }
 
+// A mistake in a score stops the tool with one line naming the file and line.
+TEST(SoundTool, RejectsBadScoresNamingFileAndLine) {
+    struct Case {
+        const char* body;
+        int line;
+        const char* says;
+    };
+    const std::string header = "out x.wav\nformat wav\ntempo 150\ninstrument lead wave=sine\n";
+    const Case cases[] = {
+        {"pattern A 1\nlead c4 - q4 .\nsong A\n", 6, "'q4' is not a note"},
+        {"pattern A 1\nlead - c4 . .\nsong A\n", 6, "holds no note"},
+        {"pattern A 2\nlead | c4 - | d4 - - |\nsong A\n", 6, "of equal length"},
+        {"pattern A 1\nlead c4 d4 e4\nsong A\n", 6, "do not divide"},
+        {"pattern A 1\nbass c4\nsong A\n", 6, "unknown instrument 'bass'"},
+        {"pattern A 1\nlead c4\nsong B\n", 7, "unknown pattern 'B'"},
+        {"instrument pad wave=buzz\n", 5, "unknown wave 'buzz'"},
+        {"tempo 168\n", 5, "whole number of samples"},
+    };
+    std::filesystem::path dir = std::filesystem::temp_directory_path() /
+                                ("pyroskip-bad-scores-" + std::to_string(getpid()));
+    std::filesystem::create_directories(dir);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.body);
+        std::filesystem::path score = dir / "score.txt";
+        std::ofstream(score) << header << c.body;
+        std::filesystem::path errors = dir / "errors.txt";
+        std::string command = std::string("'") + PYROSKIP_SYNTH + "' '" + dir.string() + "' '" +
+                              score.string() + "' > /dev/null 2> '" + errors.string() + "'";
+        EXPECT_NE(std::system(command.c_str()), 0);
+        std::vector<unsigned char> bytes = ReadBytes(errors.string());
+        std::string text(bytes.begin(), bytes.end());
+        EXPECT_EQ(text.rfind(score.string() + ":" + std::to_string(c.line) + ": ", 0), 0u) << text;
+        EXPECT_NE(text.find(c.says), std::string::npos) << text;
+        EXPECT_EQ(std::count(text.begin(), text.end(), '\n'), 1) << text;
+        EXPECT_FALSE(std::filesystem::exists(dir / "x.wav"));
+    }
+    std::filesystem::remove_all(dir);
+}
+
 }  // namespace

@@ -73,7 +73,7 @@ struct Piece {
     bool mp3 = false;
     int kbps = 128;
     bool loop = false;
-    int tempo = 120;
+    int tempo = 0;
     int stepsPerBeat = 4;
     int beatsPerBar = 4;
     bool levelIsRms = false;

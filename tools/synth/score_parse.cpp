@@ -222,8 +222,10 @@ void SequenceLine(const Piece& piece, const RawPattern& pattern, const RawLine& 
     }
     std::vector<std::string> tokens;
     std::vector<int> barSizes(1, 0);
+    bool marked = false;
     for (size_t i = 0; i < words.size(); ++i) {
         if (words[i] == "|") {
+            marked = true;
             if (barSizes.back() != 0) {
                 barSizes.push_back(0);
             }
@@ -235,13 +237,7 @@ void SequenceLine(const Piece& piece, const RawPattern& pattern, const RawLine& 
     if (barSizes.back() == 0) {
         barSizes.pop_back();
     }
-    int patternSteps = pattern.bars * layout.stepsPerBar;
-    if (tokens.empty() || patternSteps % static_cast<int>(tokens.size()) != 0) {
-        Fail(path, line.lineNo,
-             std::to_string(tokens.size()) + " steps do not divide pattern '" + pattern.name +
-                 "' (" + std::to_string(patternSteps) + " steps) evenly");
-    }
-    if (barSizes.size() > 1) {
+    if (marked) {
         bool even = static_cast<int>(barSizes.size()) == pattern.bars;
         for (int size : barSizes) {
             even = even && size == barSizes[0];
@@ -251,6 +247,12 @@ void SequenceLine(const Piece& piece, const RawPattern& pattern, const RawLine& 
                  "the bars marked with '|' must be " + std::to_string(pattern.bars) +
                      " of equal length");
         }
+    }
+    int patternSteps = pattern.bars * layout.stepsPerBar;
+    if (tokens.empty() || patternSteps % static_cast<int>(tokens.size()) != 0) {
+        Fail(path, line.lineNo,
+             std::to_string(tokens.size()) + " steps do not divide pattern '" + pattern.name +
+                 "' (" + std::to_string(patternSteps) + " steps) evenly");
     }
     int span = patternSteps / static_cast<int>(tokens.size());
     NoteEvent* open = nullptr;
@@ -284,7 +286,7 @@ void SequenceLine(const Piece& piece, const RawPattern& pattern, const RawLine& 
     }
 }
 
-void CheckHeader(Piece& piece, int lastLine) {
+void CheckHeader(Piece& piece, int lastLine, int tempoLine) {
     const std::string& path = piece.scorePath;
     if (piece.outName.empty()) {
         Fail(path, lastLine, "the score names no output file ('out NAME')");
@@ -292,9 +294,12 @@ void CheckHeader(Piece& piece, int lastLine) {
     if (piece.outName.find('/') != std::string::npos) {
         Fail(path, lastLine, "the output name must be a plain file name");
     }
+    if (tempoLine == 0) {
+        Fail(path, lastLine, "the score sets no tempo ('tempo BPM')");
+    }
     int64_t stepsPerMinute = static_cast<int64_t>(piece.tempo) * piece.stepsPerBeat;
     if ((static_cast<int64_t>(SampleRate) * 60) % stepsPerMinute != 0) {
-        Fail(path, lastLine,
+        Fail(path, tempoLine,
              "tempo " + std::to_string(piece.tempo) + " with " +
                  std::to_string(piece.stepsPerBeat) +
                  " steps a beat does not give a whole number of samples a step");
@@ -313,6 +318,7 @@ Piece ParseScore(const std::string& path) {
     std::vector<RawPattern> patterns;
     std::vector<std::string> song;
     int songLine = 0;
+    int tempoLine = 0;
     bool inPattern = false;
     std::string text;
     int lineNo = 0;
@@ -388,6 +394,7 @@ Piece ParseScore(const std::string& path) {
         } else if (key == "tempo") {
             need(2);
             piece.tempo = ParseWhole(path, lineNo, line.words[1], 20, 400);
+            tempoLine = lineNo;
         } else if (key == "beat") {
             need(2);
             piece.stepsPerBeat = ParseWhole(path, lineNo, line.words[1], 1, 16);
@@ -453,7 +460,7 @@ Piece ParseScore(const std::string& path) {
             Fail(path, lineNo, "unknown setting '" + key + "'");
         }
     }
-    CheckHeader(piece, lineNo);
+    CheckHeader(piece, lineNo, tempoLine);
     if (songLine == 0 || song.empty()) {
         Fail(path, lineNo, "the score has no 'song' line naming its patterns");
     }
