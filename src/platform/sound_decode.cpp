@@ -1,16 +1,71 @@
 #include "platform/sound_decode.h"
 
 #include <SDL_mixer.h>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
 
-Mix_Chunk* DecodeSoundFile(const char* path) {
-    FILE* file = std::fopen(path, "rb");
+namespace {
+
+// Opens only a regular file. Without O_NONBLOCK opening a named pipe would
+// wait for a writer for ever; a device may never end.
+FILE* OpenRegularFile(const char* path, const char** problem) {
+    const int fd = open(path, O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+    if (fd < 0) {
+        *problem = std::strerror(errno);
+        return nullptr;
+    }
+    struct stat info;
+    if (fstat(fd, &info) != 0) {
+        *problem = std::strerror(errno);
+        close(fd);
+        return nullptr;
+    }
+    if (!S_ISREG(info.st_mode)) {
+        *problem = S_ISDIR(info.st_mode) ? std::strerror(EISDIR) : "not a regular file";
+        close(fd);
+        return nullptr;
+    }
+    fcntl(fd, F_SETFL, fcntl(fd, F_GETFL) & ~O_NONBLOCK);
+    FILE* file = fdopen(fd, "rb");
     if (file == nullptr) {
-        std::fprintf(stderr, "pyroskip: cannot read sound file %s: %s\n", path,
-                     std::strerror(errno));
+        *problem = std::strerror(errno);
+        close(fd);
+    }
+    return file;
+}
+
+// The MP3 decoder prints its own warnings about damaged streams; the player
+// gets our one line instead.
+int QuietStderr() {
+    std::fflush(stderr);
+    const int saved = dup(STDERR_FILENO);
+    const int devNull = open("/dev/null", O_WRONLY | O_CLOEXEC);
+    if (devNull >= 0) {
+        dup2(devNull, STDERR_FILENO);
+        close(devNull);
+    }
+    return saved;
+}
+
+void RestoreStderrFrom(int saved) {
+    if (saved >= 0) {
+        dup2(saved, STDERR_FILENO);
+        close(saved);
+    }
+}
+
+}  // namespace
+
+Mix_Chunk* DecodeSoundFile(const char* path) {
+    const char* problem = nullptr;
+    FILE* file = OpenRegularFile(path, &problem);
+    if (file == nullptr) {
+        std::fprintf(stderr, "pyroskip: cannot read sound file %s: %s\n", path, problem);
         return nullptr;
     }
     SDL_RWops* stream = SDL_RWFromFP(file, SDL_TRUE);
@@ -19,9 +74,18 @@ Mix_Chunk* DecodeSoundFile(const char* path) {
         std::fprintf(stderr, "pyroskip: cannot read sound file %s: %s\n", path, SDL_GetError());
         return nullptr;
     }
+    const int saved = QuietStderr();
     Mix_Chunk* chunk = Mix_LoadWAV_RW(stream, 1);
+    RestoreStderrFrom(saved);
     if (chunk == nullptr) {
         std::fprintf(stderr, "pyroskip: cannot decode sound file %s: %s\n", path, Mix_GetError());
+        return nullptr;
+    }
+    // The mixer refuses to play an empty sound: better no handle at all.
+    if (chunk->alen == 0) {
+        Mix_FreeChunk(chunk);
+        std::fprintf(stderr, "pyroskip: cannot decode sound file %s: no sound in it\n", path);
+        return nullptr;
     }
     return chunk;
 }

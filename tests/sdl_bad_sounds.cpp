@@ -1,0 +1,382 @@
+// Broken sound files, through the real loader and the game's real start-up:
+// a broken file costs only its own sound, with one line on stderr naming it;
+// the game starts, plays and the other sounds still sound.
+#include <SDL.h>
+#include <SDL_mixer.h>
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+
+#include <algorithm>
+#include <cstdint>
+#include <cstdio>
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <random>
+#include <string>
+#include <vector>
+
+#include "platform/platform.h"
+#include "platform/sdl_backend.h"
+#include "platform/sound_decode.h"
+#include "sdl_game_fixture.h"
+
+namespace {
+
+using namespace sdlgame;
+namespace fs = std::filesystem;
+
+using Bytes = std::vector<uint8_t>;
+
+Bytes ReadAll(const fs::path& path) {
+    std::ifstream in(path, std::ios::binary);
+    return Bytes(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+}
+
+void WriteAll(const fs::path& path, const Bytes& bytes) {
+    std::ofstream out(path, std::ios::binary | std::ios::trunc);
+    out.write(reinterpret_cast<const char*>(bytes.data()),
+              static_cast<std::streamsize>(bytes.size()));
+}
+
+Bytes RandomBytes(uint32_t seed, size_t size) {
+    std::mt19937 generator(seed);
+    Bytes bytes(size);
+    for (uint8_t& b : bytes) {
+        b = static_cast<uint8_t>(generator());
+    }
+    return bytes;
+}
+
+// ---- The breakages ------------------------------------------------------------
+
+void MakeEmpty(const fs::path& path) {
+    WriteAll(path, {});
+}
+
+void CutToHalf(const fs::path& path) {
+    Bytes bytes = ReadAll(path);
+    bytes.resize(bytes.size() / 2);
+    WriteAll(path, bytes);
+}
+
+// Less than the stream's first frame.
+void CutToFewHundredBytes(const fs::path& path) {
+    Bytes bytes = ReadAll(path);
+    bytes.resize(300);
+    WriteAll(path, bytes);
+}
+
+void FillWithRandomBytes(const fs::path& path) {
+    WriteAll(path, RandomBytes(20240601, 64 * 1024));
+}
+
+// A format chunk that claims no channels.
+void BreakWaveHeader(const fs::path& path) {
+    Bytes bytes = ReadAll(path);
+    const char* const tag = "fmt ";
+    auto fmt = std::search(bytes.begin(), bytes.end(), tag, tag + 4);
+    ASSERT_NE(fmt, bytes.end());
+    const size_t channels = static_cast<size_t>(fmt - bytes.begin()) + 10;
+    bytes[channels] = 0;
+    bytes[channels + 1] = 0;
+    WriteAll(path, bytes);
+}
+
+void ReplaceWithDirectory(const fs::path& path) {
+    fs::remove(path);
+    fs::create_directory(path);
+}
+
+// ---- Start-up with one file broken ----------------------------------------------
+
+struct BrokenFileCase {
+    const char* name;
+    int file;  // index into SoundFiles
+    void (*breakIt)(const fs::path& path);
+};
+
+void PrintTo(const BrokenFileCase& c, std::ostream* os) {
+    *os << c.name;
+}
+
+class BrokenSoundFileTest : public ::testing::TestWithParam<BrokenFileCase> {
+protected:
+    void TearDown() override { ShutdownPlatform(); }
+    ScopedEnv audio_{"SDL_AUDIODRIVER", "dummy"};
+};
+
+// Stops every sound, then plays each handle once: a loaded one sounds on a
+// voice of its own, a failed one does nothing.
+void ExpectEachLoadedSoundPlays() {
+    for (const SoundFile& file : SoundFiles) {
+        StopSoundHandle(*file.resource);
+    }
+    ASSERT_EQ(Mix_Playing(-1), 0);
+    int sounding = 0;
+    for (const SoundFile& file : SoundFiles) {
+        PlaySoundHandle(*file.resource, PlayOnce);
+        sounding += file.resource->handle >= 0 ? 1 : 0;
+        EXPECT_EQ(Mix_Playing(-1), sounding) << file.name;
+    }
+}
+
+TEST_P(BrokenSoundFileTest, OnlyThatSoundIsLostWithOneLineNamingIt) {
+    const BrokenFileCase& broken = GetParam();
+    GameDirectory dir;
+    const std::string path = GameDirectory::SoundPath(SoundFiles[broken.file].name);
+    broken.breakIt(path);
+
+    const std::string err = StartGameProgram();
+    EXPECT_EQ(LineCount(err), 1) << err;
+    EXPECT_NE(err.find(path), std::string::npos) << err;
+    for (int i = 0; i < 5; ++i) {
+        const int handle = SoundFiles[i].resource->handle;
+        if (i == broken.file) {
+            EXPECT_EQ(handle, -1) << SoundFiles[i].name;
+        } else {
+            EXPECT_GE(handle, 0) << SoundFiles[i].name;
+        }
+    }
+
+    // The game plays on: a level-5 game with its music, bombs and all.
+    RunGameFrames(5);
+    StartLevel(5);
+    RunGameFrames(60);
+    EXPECT_NE(currentScreen, Title);
+    ExpectEachLoadedSoundPlays();
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    OneFile, BrokenSoundFileTest,
+    ::testing::Values(BrokenFileCase{"EmptyFile", 4, MakeEmpty},
+                      BrokenFileCase{"Mp3CutToAFewHundredBytes", 2, CutToFewHundredBytes},
+                      BrokenFileCase{"RandomBytesNamedMp3", 3, FillWithRandomBytes},
+                      BrokenFileCase{"WaveWithBrokenHeader", 0, BreakWaveHeader},
+                      BrokenFileCase{"DirectoryInPlaceOfAFile", 1, ReplaceWithDirectory}),
+    [](const ::testing::TestParamInfo<BrokenFileCase>& info) { return info.param.name; });
+
+// An MP3 cut in half still holds half a piece of valid frames: it loads
+// silently and plays that half (see the decoder test below for what it
+// decodes to).
+TEST_F(BrokenSoundFileTest, AnMp3CutInHalfLoadsWithoutComplaint) {
+    GameDirectory dir;
+    CutToHalf(GameDirectory::SoundPath(SoundFiles[1].name));
+    const std::string err = StartGameProgram();
+    EXPECT_EQ(err, "");
+    for (const SoundFile& file : SoundFiles) {
+        EXPECT_GE(file.resource->handle, 0) << file.name;
+    }
+    RunGameFrames(5);
+    ExpectEachLoadedSoundPlays();
+}
+
+TEST_F(BrokenSoundFileTest, WithoutBgmAndSeTheGamePlaysInSilenceWithALinePerFile) {
+    GameDirectory dir;
+    fs::remove_all("BGMandSE");
+    const std::string err = StartGameProgram();
+    EXPECT_EQ(LineCount(err), 5) << err;
+    for (const SoundFile& file : SoundFiles) {
+        EXPECT_EQ(file.resource->handle, -1) << file.name;
+        EXPECT_NE(err.find(GameDirectory::SoundPath(file.name)), std::string::npos) << err;
+    }
+    RunGameFrames(5);
+    StartLevel(5);
+    RunGameFrames(60);
+    EXPECT_NE(currentScreen, Title);
+    ExpectEachLoadedSoundPlays();
+}
+
+// ---- The loader on its own --------------------------------------------------------
+
+class SoundLoaderTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        char pattern[] = "/tmp/pyroskip-loader-XXXXXX";
+        ASSERT_NE(mkdtemp(pattern), nullptr);
+        dir = pattern;
+        OpenAudio();
+        ASSERT_EQ(SDL_WasInit(SDL_INIT_AUDIO), SDL_INIT_AUDIO) << "no dummy audio device";
+    }
+    void TearDown() override {
+        CloseAudio();
+        SDL_Quit();
+        fs::remove_all(dir);
+    }
+    // A failed load: -1, one line on stderr naming the file, and no handle
+    // used up.
+    void ExpectRefused(const fs::path& path) {
+        testing::internal::CaptureStderr();
+        const int handle = LoadSoundHandle(path.c_str(), 3);
+        const std::string err = testing::internal::GetCapturedStderr();
+        EXPECT_EQ(handle, -1) << path;
+        EXPECT_EQ(LineCount(err), 1) << path << ": " << err;
+        EXPECT_NE(err.find(path.string()), std::string::npos) << err;
+    }
+    ScopedEnv audio_{"SDL_AUDIODRIVER", "dummy"};
+    fs::path dir;
+};
+
+// Random bytes, also behind the first bytes of an MP3 frame, an ID3 tag or a
+// RIFF header, which make the decoders look further.
+TEST_F(SoundLoaderTest, RandomBytesAreRefusedWhateverTheyStartWith) {
+    const Bytes starts[] = {{},
+                            {0xFF, 0xFB, 0x90, 0x64},
+                            {'I', 'D', '3', 3, 0, 0, 0, 0, 0, 0},
+                            {'R', 'I', 'F', 'F', 0xFF, 0xFF, 0, 0, 'W', 'A', 'V', 'E'}};
+    const size_t sizes[] = {1, 3, 4, 100, 5000, 200 * 1024};
+    uint32_t seed = 1;
+    for (const Bytes& start : starts) {
+        for (size_t size : sizes) {
+            Bytes bytes = start;
+            const Bytes tail = RandomBytes(seed++, size);
+            bytes.insert(bytes.end(), tail.begin(), tail.end());
+            const fs::path path = dir / ("random-" + std::to_string(seed) + ".mp3");
+            WriteAll(path, bytes);
+            ExpectRefused(path);
+        }
+    }
+}
+
+// A mono 16-bit PCM WAVE file of 0.1 s of a quiet tone, with one field of
+// its header changed or one of its chunks left out.
+struct WaveHeader {
+    const char* form = "WAVE";
+    bool withFormat = true;
+    uint32_t formatSize = 16;
+    uint16_t formatTag = 1;
+    uint16_t channels = 1;
+    uint32_t rate = 22050;
+    uint16_t blockAlign = 2;
+    uint16_t bits = 16;
+    bool withData = true;
+    uint32_t dataSamples = 2205;
+};
+
+void PutLittleEndian(Bytes& out, uint32_t value, int size) {
+    for (int i = 0; i < size; ++i) {
+        out.push_back(static_cast<uint8_t>(value >> (8 * i)));
+    }
+}
+
+void PutTag(Bytes& out, const char* tag) {
+    out.insert(out.end(), tag, tag + 4);
+}
+
+Bytes MakeWave(const WaveHeader& h) {
+    Bytes body;
+    PutTag(body, h.form);
+    if (h.withFormat) {
+        Bytes fields;
+        PutLittleEndian(fields, h.formatTag, 2);
+        PutLittleEndian(fields, h.channels, 2);
+        PutLittleEndian(fields, h.rate, 4);
+        PutLittleEndian(fields, h.rate * h.blockAlign, 4);
+        PutLittleEndian(fields, h.blockAlign, 2);
+        PutLittleEndian(fields, h.bits, 2);
+        fields.resize(std::min<size_t>(fields.size(), h.formatSize));
+        PutTag(body, "fmt ");
+        PutLittleEndian(body, h.formatSize, 4);
+        body.insert(body.end(), fields.begin(), fields.end());
+    }
+    if (h.withData) {
+        PutTag(body, "data");
+        PutLittleEndian(body, h.dataSamples * 2, 4);
+        for (uint32_t i = 0; i < h.dataSamples; ++i) {
+            PutLittleEndian(body, (i % 50) * 40, 2);
+        }
+    }
+    Bytes file;
+    PutTag(file, "RIFF");
+    PutLittleEndian(file, static_cast<uint32_t>(body.size()), 4);
+    file.insert(file.end(), body.begin(), body.end());
+    return file;
+}
+
+TEST_F(SoundLoaderTest, WavesWithBrokenHeadersAreRefused) {
+    struct Case {
+        const char* name;
+        WaveHeader header;
+    };
+    const Case cases[] = {
+        {"no-channels", {.channels = 0}},
+        {"unknown-format", {.formatTag = 0x1234}},
+        {"no-rate", {.rate = 0}},
+        {"no-bits", {.bits = 0}},
+        {"thirteen-bits", {.bits = 13}},
+        {"no-block-align", {.blockAlign = 0}},
+        {"short-format", {.formatSize = 8}},
+        {"not-wave", {.form = "AVI "}},
+        {"no-format-chunk", {.withFormat = false}},
+        {"no-data-chunk", {.withData = false}},
+        // Well formed, but with nothing in it to play.
+        {"no-samples", {.dataSamples = 0}},
+    };
+    for (const Case& c : cases) {
+        const fs::path path = dir / (std::string(c.name) + ".wav");
+        WriteAll(path, MakeWave(c.header));
+        ExpectRefused(path);
+    }
+    // The same header unbroken loads, into the first handle: the refused
+    // files took none.
+    const fs::path good = dir / "good.wav";
+    WriteAll(good, MakeWave({}));
+    EXPECT_EQ(LoadSoundHandle(good.c_str(), 3), 0);
+}
+
+// Reading from a pipe would wait for a writer for ever, and a device may
+// never end: only regular files are read.
+TEST_F(SoundLoaderTest, WhatIsNotARegularFileIsRefusedAtOnce) {
+    const fs::path directory = dir / "directory.mp3";
+    fs::create_directory(directory);
+    const fs::path pipe = dir / "pipe.mp3";
+    ASSERT_EQ(mkfifo(pipe.c_str(), 0600), 0);
+    const fs::path device = dir / "device.wav";
+    fs::create_symlink("/dev/zero", device);
+    for (const fs::path& path : {directory, pipe, device}) {
+        ExpectRefused(path);
+    }
+}
+
+// An MP3 cut anywhere decodes to the start of the whole piece, or not at
+// all: never to noise. Decoding ends at the cut, so the last frame or two
+// before it may differ.
+TEST_F(SoundLoaderTest, AnMp3CutShortDecodesToTheStartOfTheWholeOrIsRefused) {
+    constexpr size_t LastFramesBytes = 2 * 1152 * 4;
+    for (const char* name : {"se_sorabeat_battle07.mp3", "bgm_sorabeat_healing03.mp3"}) {
+        const fs::path real = RealSoundDir() / name;
+        const Bytes whole = ReadAll(real);
+        ASSERT_FALSE(whole.empty()) << real;
+        Mix_Chunk* full = DecodeSoundFile(real.c_str());
+        ASSERT_NE(full, nullptr);
+        const size_t cuts[] = {
+            100, 300, 800, 1200, 3000, whole.size() / 4, whole.size() / 2, whole.size() - 1};
+        int loaded = 0;
+        for (size_t cut : cuts) {
+            if (cut >= whole.size()) {
+                continue;
+            }
+            const fs::path path = dir / ("cut-" + std::to_string(cut) + ".mp3");
+            WriteAll(path, Bytes(whole.begin(), whole.begin() + static_cast<long>(cut)));
+            testing::internal::CaptureStderr();
+            Mix_Chunk* chunk = DecodeSoundFile(path.c_str());
+            const std::string err = testing::internal::GetCapturedStderr();
+            if (chunk == nullptr) {
+                EXPECT_EQ(LineCount(err), 1) << path << ": " << err;
+                EXPECT_NE(err.find(path.string()), std::string::npos) << err;
+                continue;
+            }
+            ++loaded;
+            EXPECT_EQ(err, "") << path;
+            ASSERT_LE(chunk->alen, full->alen) << path;
+            const size_t same = chunk->alen > LastFramesBytes ? chunk->alen - LastFramesBytes : 0;
+            EXPECT_EQ(std::memcmp(chunk->abuf, full->abuf, same), 0) << path << " is not a prefix";
+            Mix_FreeChunk(chunk);
+        }
+        EXPECT_GE(loaded, 3) << name << ": the longer cuts decode";
+        Mix_FreeChunk(full);
+    }
+}
+
+}  // namespace
