@@ -16,6 +16,8 @@ namespace {
 
 constexpr int PacedFrames = 600;
 constexpr double FrameMs = 1000.0 / 60.0;
+// An interval this long is a frame a player may see stutter.
+constexpr double SlowIntervalMs = 17.5;
 
 void BM_Pacing(benchmark::State& state) {
     std::vector<int64_t> presented(PacedFrames + 1);
@@ -33,8 +35,10 @@ void BM_Pacing(benchmark::State& state) {
         state.SetIterationTime(static_cast<double>(presented[PacedFrames] - presented[0]) / 1e9);
     }
     intervals.clear();
+    int slow = 0;
     for (int frame = 1; frame <= PacedFrames; ++frame) {
         intervals.push_back(static_cast<double>(presented[frame] - presented[frame - 1]) / 1e6);
+        slow += intervals.back() > SlowIntervalMs ? 1 : 0;
     }
     const double totalMs = static_cast<double>(presented[PacedFrames] - presented[0]) / 1e6;
     const double mean = totalMs / PacedFrames;
@@ -44,6 +48,7 @@ void BM_Pacing(benchmark::State& state) {
     state.counters["p99_ms"] = p99;
     state.counters["max_ms"] = intervals.back();
     state.counters["drift_frames"] = drift;
+    state.counters["slow_intervals"] = slow;
     SetFigure("pacing_mean_ms", mean);
     SetFigure("pacing_p99_ms", p99);
     SetFigure("pacing_drift_frames", drift);

@@ -28,7 +28,6 @@ struct RecordedFrame {
 };
 
 RecordedFrame recorded = {};
-alignas(64) uint32_t fillTarget[ScreenPixels];
 
 void RecordWorstFrame() {
     RestoreWorstFrame();
@@ -51,13 +50,14 @@ void RecordWorstFrame() {
     recorded.ready = true;
 }
 
-// Whole screens first, then the rest: the widest stores memset can make.
+// Into the framebuffer itself, whole screens first, then the rest: the
+// widest stores memset can make, on the memory the drawing uses.
 void FillFloor(uint64_t pixels) {
     for (; pixels >= ScreenPixels; pixels -= ScreenPixels) {
-        std::memset(fillTarget, 0x5A, sizeof fillTarget);
+        std::memset(framebuffer.pixels, 0x5A, sizeof framebuffer.pixels);
         benchmark::ClobberMemory();
     }
-    std::memset(fillTarget, 0x5A, pixels * sizeof(uint32_t));
+    std::memset(framebuffer.pixels, 0x5A, pixels * sizeof(uint32_t));
     benchmark::ClobberMemory();
 }
 

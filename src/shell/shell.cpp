@@ -14,12 +14,15 @@ int currentScreen = Title;
 
 namespace {
 
-// Every character the game ever draws in its two fonts, rendered once at
-// start-up so that no glyph is rasterized during play.
-const char* const GameGlyphs =
+// Every character the game ever draws in each of its two fonts, rendered
+// once at start-up so that no glyph is rasterized during play.
+const char* const LargeGlyphs =
     " !\"#$%&'()*+,-./0123456789:;<=>?@ABCDEFGHIJKLMNOPQRSTUVWXYZ[\\]^_`"
     "abcdefghijklmnopqrstuvwxyz{|}~"
     "押してスタートレベル（～）←→安地表示↑↓：ありなしぐはっやったー";
+// The huge font shows only the title and the two banners; its glyphs are the
+// slowest to make, so it gets no others.
+const char* const HugeGlyphs = "PyroskipGAMEOVERCL";
 
 const char* const SoundPaths[] = {
     "BGMandSE/se_sorabeat_explosion06.wav",  "BGMandSE/bgm_sorabeat_healing03.mp3",
@@ -65,8 +68,8 @@ void UpdateTriggers(uint32_t bits) {
 void StartUp() {
     resources.fontLarge.handle = CreateFontHandle("a", 50, 4, 0x23);
     resources.fontHuge.handle = CreateFontHandle("b", 160, 9, 0x23);
-    PreloadGlyphs(resources.fontLarge.handle, GameGlyphs);
-    PreloadGlyphs(resources.fontHuge.handle, GameGlyphs);
+    PreloadGlyphs(resources.fontLarge.handle, LargeGlyphs);
+    PreloadGlyphs(resources.fontHuge.handle, HugeGlyphs);
 
     resources.seExplosion.handle = LoadSoundHandle(SoundPaths[0], 3);
     resources.bgmTitle.handle = LoadSoundHandle(SoundPaths[1], 3);
