@@ -6,6 +6,7 @@
 #include <cstdio>
 #include <cstring>
 
+#include "alloc_count.h"
 #include "figures.h"
 #include "platform/platform.h"
 #include "play/play_state.h"
@@ -16,6 +17,15 @@
 int main(int argc, char** argv) {
     if (argc == 2 && std::strcmp(argv[1], StartupChildOption) == 0) {
         return RunStartupChild();
+    }
+    // A counter that cannot see an allocation would report a clean frame.
+    StartCountingAllocations();
+    int* probe = new int(0);
+    benchmark::DoNotOptimize(probe);
+    delete probe;
+    if (StopCountingAllocations() != 1) {
+        std::fprintf(stderr, "pyroskip-bench: the allocation counter does not count\n");
+        return 1;
     }
     benchmark::Initialize(&argc, argv);
     if (benchmark::ReportUnrecognizedArguments(argc, argv)) {

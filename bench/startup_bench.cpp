@@ -20,7 +20,7 @@ extern char** environ;
 
 namespace {
 
-constexpr int StartupRuns = 5;
+constexpr int StartupRuns = 11;
 
 // Nanoseconds from spawning a child to its first frame, or -1.
 int64_t TimeOneStartup() {
