@@ -36,7 +36,7 @@ void SetFigure(const char* name, double value) {
 void PrintFigures() {
     for (int i = 0; i < FigureCount; ++i) {
         if (figures.set[i]) {
-            std::printf("figure %s %.4f\n", FigureNames[i], figures.value[i]);
+            std::printf("figure %s %.6f\n", FigureNames[i], figures.value[i]);
         }
     }
     std::fflush(stdout);
