@@ -75,7 +75,10 @@ Mix_Chunk* DecodeSoundFile(const char* path) {
         return nullptr;
     }
     const int saved = QuietStderr();
-    Mix_Chunk* chunk = Mix_LoadWAV_RW(stream, 1);
+    // The stream is closed here, not by the mixer: SDL_mixer 2.6 leaves it open
+    // when it gives up on a file too short to tell its music type.
+    Mix_Chunk* chunk = Mix_LoadWAV_RW(stream, 0);
+    SDL_RWclose(stream);
     RestoreStderrFrom(saved);
     if (chunk == nullptr) {
         std::fprintf(stderr, "pyroskip: cannot decode sound file %s: %s\n", path, Mix_GetError());
