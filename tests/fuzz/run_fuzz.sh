@@ -1,0 +1,55 @@
+#!/usr/bin/env bash
+# Builds the libFuzzer targets of the runner's parsers with clang and runs
+# each for a bounded time, starting from the corpus in tests/fuzz/corpus.
+# New finds go to OUT/corpus, crashing inputs to OUT/artifacts.
+# Usage: run_fuzz.sh [OUT-DIR [SECONDS [TARGET...]]]
+#   defaults: build-fuzz in the repository, 60 seconds, every target.
+# Exit 77 (skipped) when clang++ is not installed.
+set -euo pipefail
+root=$(cd "$(dirname "$0")/../.." && pwd)
+out=${1:-$root/build-fuzz}
+seconds=${2:-60}
+shift $(( $# < 2 ? $# : 2 ))
+targets=("$@")
+[[ ${#targets[@]} -gt 0 ]] || targets=(input_script sim_options)
+
+clang=$(command -v clang++ || command -v clang++-14 || true)
+if [[ -z $clang ]]; then
+    echo "SKIPPED: clang++ is not installed (tools/install-deps.sh --test installs clang and libclang-rt-14-dev)"
+    exit 77
+fi
+
+declare -A sources=(
+    [input_script]="tests/fuzz/input_script_check.cpp src/shell/sim_input_script.cpp"
+    [sim_options]="tests/fuzz/sim_options_check.cpp src/shell/sim_options.cpp"
+)
+declare -A checks=([input_script]=CheckInputScript [sim_options]=CheckSimOptions)
+
+mkdir -p "$out"
+for target in "${targets[@]}"; do
+    [[ -n ${sources[$target]:-} ]] || { echo "run_fuzz.sh: unknown target '$target'" >&2; exit 2; }
+    binary=$out/fuzz-$target
+    # shellcheck disable=SC2086
+    (cd "$root" && "$clang" -std=c++20 -g -O1 -Wall -Wextra -Werror \
+        -fsanitize=fuzzer,address,undefined -fno-sanitize-recover=all \
+        -Isrc -Itests -DFUZZ_CHECK="${checks[$target]}" \
+        tests/fuzz/fuzz_entry.cpp ${sources[$target]} -o "$binary")
+done
+
+status=0
+for target in "${targets[@]}"; do
+    mkdir -p "$out/corpus/$target" "$out/artifacts/$target"
+    echo "== fuzzing $target for $seconds s"
+    if ! "$out/fuzz-$target" -max_total_time="$seconds" -max_len=4096 -timeout=10 \
+        -rss_limit_mb=2048 -print_final_stats=1 -artifact_prefix="$out/artifacts/$target/" \
+        "$out/corpus/$target" "$root/tests/fuzz/corpus/$target" 2>"$out/$target.log"; then
+        tail -n 60 "$out/$target.log"
+        echo "FAILED: $target; the input is in $out/artifacts/$target/." \
+             "Once fixed, copy it to tests/fuzz/regressions/$target/."
+        status=1
+    else
+        grep -E '^(stat::number_of_executed_units|stat::new_units_added|Done)' \
+            "$out/$target.log" || true
+    fi
+done
+exit $status
