@@ -111,6 +111,11 @@ inline std::string StartGameProgram() {
     triggerHeld = {0, 0, 0};
     currentScreen = Title;
     ScopedEnv video("SDL_VIDEODRIVER", "offscreen");
+    // The picture is our own framebuffer either way; a GL renderer would load
+    // Mesa's JIT, whose frame registration deadlocks under the sanitizers'
+    // slow unwinding.
+    ScopedEnv render("SDL_RENDER_DRIVER", "software");
+    ScopedEnv framebuffer("SDL_FRAMEBUFFER_ACCELERATION", "0");
     testing::internal::CaptureStderr();
     const int started = InitPlatform();
     if (started == 0) {
