@@ -47,6 +47,11 @@ DISPLAY=:$(head -1 "$work/display")
 export DISPLAY
 export SDL_AUDIODRIVER=dummy
 unset SDL_VIDEODRIVER WAYLAND_DISPLAY
+# The pixels are the game's own framebuffer whichever way SDL shows them
+# (window_e2e covers the default renderer). Without GL no Mesa JIT is loaded,
+# which deadlocks under the sanitizers' slow unwinding, so this test runs in
+# the sanitizer pass too.
+export SDL_RENDER_DRIVER=software SDL_FRAMEBUFFER_ACCELERATION=0
 
 window=
 start_game() {  # name
