@@ -5,7 +5,8 @@
 add_executable(pyroskip-sdl-tests ${CMAKE_CURRENT_LIST_DIR}/sdl_pad_hotplug.cpp
                                   ${CMAKE_CURRENT_LIST_DIR}/sdl_sound_voices.cpp
                                   ${CMAKE_CURRENT_LIST_DIR}/sdl_bad_sounds.cpp
-                                  ${CMAKE_CURRENT_LIST_DIR}/sdl_missing_devices.cpp)
+                                  ${CMAKE_CURRENT_LIST_DIR}/sdl_missing_devices.cpp
+                                  ${CMAKE_CURRENT_LIST_DIR}/sdl_background_sound.cpp)
 target_link_libraries(pyroskip-sdl-tests PRIVATE game platform_sdl GTest::gtest GTest::gtest_main)
 target_compile_definitions(pyroskip-sdl-tests PRIVATE PYROSKIP_SOURCE_DIR="${CMAKE_SOURCE_DIR}")
 gtest_discover_tests(pyroskip-sdl-tests WORKING_DIRECTORY ${CMAKE_SOURCE_DIR} DISCOVERY_TIMEOUT 60)
