@@ -3,7 +3,6 @@
 #include "platform/platform.h"
 #include "platform/random.h"
 #include "play/play_state.h"
-#include "screens/screens.h"
 #include "shell/shell.h"
 
 namespace {
@@ -53,33 +52,7 @@ void Keep(int frame, int inFlight, uint32_t bits) {
     SaveRandomState(&kept.random);
 }
 
-int DispatchScreen(int screen) {
-    switch (screen) {
-        case Title:
-            return UpdateTitle();
-        case Play:
-            return UpdatePlay();
-        case GameOver:
-            return UpdateGameOver();
-        case GameClear:
-            return UpdateGameClear();
-        default:
-            return screen;
-    }
-}
-
 }  // namespace
-
-void RunLoopFrame(uint32_t bits) {
-    ClearScreen();
-    padBits = bits;
-    UpdateTriggers(padBits);
-    const Vec2 shake = playState.shakeOffset;
-    DrawFilledBox(static_cast<int>(shake.x + 0), static_cast<int>(shake.y + 0),
-                  static_cast<int>(shake.x + 800), static_cast<int>(shake.y + 600),
-                  ColorFromRgb(107, 198, 255));
-    currentScreen = DispatchScreen(currentScreen);
-}
 
 bool ReachWorstFrame() {
     kept = {};
@@ -87,7 +60,7 @@ bool ReachWorstFrame() {
     SeedRandom(WorstFrameSeed);
     int frame = 0;
     for (; frame < TitleFrames; ++frame) {
-        RunLoopFrame(TitleScript[frame]);
+        DrawFrame(TitleScript[frame]);
     }
     for (int i = 0; i < MaxPlayFrames && currentScreen == Play; ++i, ++frame) {
         const bool late = playState.timeLeft <= 20 && playState.activeSlots == MaxBombs;
@@ -95,7 +68,7 @@ bool ReachWorstFrame() {
         if (late && inFlight > kept.inFlight) {
             Keep(frame, inFlight, 0);
         }
-        RunLoopFrame(0);
+        DrawFrame(0);
     }
     return kept.kept;
 }
@@ -119,5 +92,5 @@ void RestoreWorstFrame() {
 }
 
 void RunWorstFrame() {
-    RunLoopFrame(kept.padBits);
+    DrawFrame(kept.padBits);
 }

@@ -22,8 +22,5 @@ int WorstFrameBombsInFlight();
 
 // Puts every record the frame reads back as it was kept.
 void RestoreWorstFrame();
-// One pass of the frame loop without the input poll and the present: clear,
-// triggers, sky, the current screen's frame function.
-void RunLoopFrame(uint32_t bits);
-// RunLoopFrame with the kept input word.
+// DrawFrame with the kept input word.
 void RunWorstFrame();

@@ -5,11 +5,7 @@
 #include <SDL.h>
 
 #include "platform/pacer.h"
-
-// sdl_stderr.cpp: keeps the chatter of probing libraries off stderr.
-// SilenceStderr returns what RestoreStderr needs.
-int SilenceStderr();
-void RestoreStderr(int saved);
+#include "platform/quiet_stderr.h"
 
 // sdl_window.cpp: window, renderer and the streaming texture.
 // False after one line on stderr naming the cause.

@@ -9,6 +9,8 @@
 #include <cstdio>
 #include <cstring>
 
+#include "platform/quiet_stderr.h"
+
 namespace {
 
 // Opens only a regular file. Without O_NONBLOCK opening a named pipe would
@@ -39,26 +41,6 @@ FILE* OpenRegularFile(const char* path, const char** problem) {
     return file;
 }
 
-// The MP3 decoder prints its own warnings about damaged streams; the player
-// gets our one line instead.
-int QuietStderr() {
-    std::fflush(stderr);
-    const int saved = dup(STDERR_FILENO);
-    const int devNull = open("/dev/null", O_WRONLY | O_CLOEXEC);
-    if (devNull >= 0) {
-        dup2(devNull, STDERR_FILENO);
-        close(devNull);
-    }
-    return saved;
-}
-
-void RestoreStderrFrom(int saved) {
-    if (saved >= 0) {
-        dup2(saved, STDERR_FILENO);
-        close(saved);
-    }
-}
-
 }  // namespace
 
 Mix_Chunk* DecodeSoundFile(const char* path) {
@@ -74,12 +56,12 @@ Mix_Chunk* DecodeSoundFile(const char* path) {
         std::fprintf(stderr, "pyroskip: cannot read sound file %s: %s\n", path, SDL_GetError());
         return nullptr;
     }
-    const int saved = QuietStderr();
+    const int saved = SilenceStderr();
     // The stream is closed here, not by the mixer: SDL_mixer 2.6 leaves it open
     // when it gives up on a file too short to tell its music type.
     Mix_Chunk* chunk = Mix_LoadWAV_RW(stream, 0);
     SDL_RWclose(stream);
-    RestoreStderrFrom(saved);
+    RestoreStderr(saved);
     if (chunk == nullptr) {
         std::fprintf(stderr, "pyroskip: cannot decode sound file %s: %s\n", path, Mix_GetError());
         return nullptr;

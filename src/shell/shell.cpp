@@ -83,18 +83,23 @@ void StartUp() {
     PlaySoundHandle(resources.bgmTitle, PlayLoop);
 }
 
-bool RunFrame() {
-    if (EscapeHeld()) {
-        return false;
-    }
+void DrawFrame(uint32_t bits) {
     ClearScreen();
-    padBits = PollPadBits();
+    padBits = bits;
     UpdateTriggers(padBits);
     const Vec2 shake = playState.shakeOffset;
     DrawFilledBox(static_cast<int>(shake.x + 0), static_cast<int>(shake.y + 0),
                   static_cast<int>(shake.x + 800), static_cast<int>(shake.y + 600),
                   ColorFromRgb(107, 198, 255));
     currentScreen = DispatchScreen(currentScreen);
+}
+
+bool RunFrame() {
+    if (EscapeHeld()) {
+        return false;
+    }
+    // Polling draws nothing, so taking the input before the clear changes no pixel.
+    DrawFrame(PollPadBits());
     Present();
     return true;
 }

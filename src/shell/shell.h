@@ -52,6 +52,10 @@ void UpdateTriggers(uint32_t bits);
 // title music.
 void StartUp();
 
+// A frame's drawing with a given input word: clear, triggers, sky and the
+// current screen's frame function, which picks the next screen.
+void DrawFrame(uint32_t bits);
+
 // One pass of the frame loop up to and including the present. Returns false
 // when Escape ended the loop before anything was drawn.
 bool RunFrame();

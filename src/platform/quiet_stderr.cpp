@@ -1,16 +1,14 @@
-// Libraries under SDL print their own complaints to stderr while probing
-// for a display or an audio device; the player gets our one line instead.
+#include "platform/quiet_stderr.h"
+
 #include <fcntl.h>
 #include <unistd.h>
 
 #include <cstdio>
 
-#include "platform/sdl_backend.h"
-
 int SilenceStderr() {
     std::fflush(stderr);
     const int saved = dup(STDERR_FILENO);
-    const int devNull = open("/dev/null", O_WRONLY);
+    const int devNull = open("/dev/null", O_WRONLY | O_CLOEXEC);
     if (devNull >= 0) {
         dup2(devNull, STDERR_FILENO);
         close(devNull);
