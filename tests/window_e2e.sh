@@ -7,28 +7,9 @@ set -uo pipefail
 
 game=$1
 close_request=$2
-work=$(mktemp -d)
-xvfb_pid=
-game_pid=
-
-cleanup() {
-    [[ -n $game_pid ]] && kill "$game_pid" 2>/dev/null
-    [[ -n $xvfb_pid ]] && kill "$xvfb_pid" 2>/dev/null
-    rm -rf "$work"
-}
-trap cleanup EXIT
-
-fail() {
-    echo "FAIL: $*" >&2
-    for f in "$work"/*.err; do
-        [[ -s $f ]] && { echo "--- $f" >&2; cat "$f" >&2; }
-    done
-    exit 1
-}
-
-for tool in Xvfb xdotool xwininfo import convert compare; do
-    command -v "$tool" >/dev/null || fail "$tool is missing (tools/install-deps.sh --test)"
-done
+# shellcheck source=window_lib.sh
+source "$(dirname "$0")/window_lib.sh"
+require_tools Xvfb xdotool xwininfo import convert compare
 
 # --- No display: status 255 and exactly one line on stderr. ---------------
 env -u DISPLAY -u WAYLAND_DISPLAY -u XDG_RUNTIME_DIR -u SDL_VIDEODRIVER \
@@ -39,41 +20,8 @@ lines=$(wc -l <"$work/nodisplay.err")
 [[ $lines -eq 1 ]] || fail "without a display stderr has $lines lines, not 1"
 [[ ! -s $work/nodisplay.out ]] || fail "without a display something went to stdout"
 
-# --- A virtual display of our own (-displayfd picks a free number). ------
-exec 3>"$work/display"
-Xvfb -displayfd 3 -screen 0 1024x768x24 -nolisten tcp >"$work/xvfb.log" 2>&1 &
-xvfb_pid=$!
-exec 3>&-
-for _ in $(seq 100); do
-    [[ -s $work/display ]] && break
-    sleep 0.1
-done
-[[ -s $work/display ]] || fail "Xvfb did not start"
-export DISPLAY=:$(head -1 "$work/display")
-export SDL_AUDIODRIVER=dummy
-unset SDL_VIDEODRIVER WAYLAND_DISPLAY
-
-window=
-start_game() {  # name
-    "$game" >"$work/$1.out" 2>"$work/$1.err" &
-    game_pid=$!
-    window=$(timeout 10 xdotool search --sync --name '^Pyroskip$' | head -1)
-    [[ -n $window ]] || fail "$1: no window titled Pyroskip appeared"
-    xdotool windowfocus --sync "$window" || fail "$1: cannot focus the window"
-}
-
-wait_exit() {  # name expected-status
-    local status
-    for _ in $(seq 100); do
-        kill -0 "$game_pid" 2>/dev/null || break
-        sleep 0.1
-    done
-    kill -0 "$game_pid" 2>/dev/null && fail "$1: the game did not end"
-    wait "$game_pid"
-    status=$?
-    game_pid=
-    [[ $status -eq $2 ]] || fail "$1: exit status $status, not $2"
-}
+# --- A virtual display of our own. ----------------------------------------
+start_xvfb
 
 shot() {  # file
     import -window "$window" "$1" || fail "cannot take a screenshot"

@@ -10,70 +10,18 @@ set -uo pipefail
 game=$1
 close_request=$2
 probe_tool=$3
-work=$(mktemp -d)
-xvfb_pid=
-game_pid=
+# shellcheck source=window_lib.sh
+source "$(dirname "$0")/window_lib.sh"
+show_last_probe() { [[ -n ${last:-} ]] && echo "last probe: $last"; }
+fail_context=show_last_probe
+require_tools Xvfb xdotool xwininfo
 
-cleanup() {
-    [[ -n $game_pid ]] && kill "$game_pid" 2>/dev/null
-    [[ -n $xvfb_pid ]] && kill "$xvfb_pid" 2>/dev/null
-    rm -rf "$work"
-}
-trap cleanup EXIT
-
-fail() {
-    echo "FAIL: $*" >&2
-    [[ -n ${last:-} ]] && echo "last probe: $last" >&2
-    for f in "$work"/*.err; do
-        [[ -s $f ]] && { echo "--- $f" >&2; cat "$f" >&2; }
-    done
-    exit 1
-}
-
-for tool in Xvfb xdotool xwininfo; do
-    command -v "$tool" >/dev/null || fail "$tool is missing (tools/install-deps.sh --test)"
-done
-
-exec 3>"$work/display"
-Xvfb -displayfd 3 -screen 0 1024x768x24 -nolisten tcp >"$work/xvfb.log" 2>&1 &
-xvfb_pid=$!
-exec 3>&-
-for _ in $(seq 100); do
-    [[ -s $work/display ]] && break
-    sleep 0.1
-done
-[[ -s $work/display ]] || fail "Xvfb did not start"
-DISPLAY=:$(head -1 "$work/display")
-export DISPLAY
-export SDL_AUDIODRIVER=dummy
-unset SDL_VIDEODRIVER WAYLAND_DISPLAY
+start_xvfb
 # The pixels are the game's own framebuffer whichever way SDL shows them
 # (window_e2e covers the default renderer). Without GL no Mesa JIT is loaded,
 # which deadlocks under the sanitizers' slow unwinding, so this test runs in
 # the sanitizer pass too.
 export SDL_RENDER_DRIVER=software SDL_FRAMEBUFFER_ACCELERATION=0
-
-window=
-start_game() {  # name
-    "$game" >"$work/$1.out" 2>"$work/$1.err" &
-    game_pid=$!
-    window=$(timeout 10 xdotool search --sync --name '^Pyroskip$' | head -1)
-    [[ -n $window ]] || fail "$1: no window titled Pyroskip appeared"
-    xdotool windowfocus --sync "$window" || fail "$1: cannot focus the window"
-}
-
-wait_exit() {  # name expected-status
-    local status
-    for _ in $(seq 100); do
-        kill -0 "$game_pid" 2>/dev/null || break
-        sleep 0.1
-    done
-    kill -0 "$game_pid" 2>/dev/null && fail "$1: the game did not end"
-    wait "$game_pid"
-    status=$?
-    game_pid=
-    [[ $status -eq $2 ]] || fail "$1: exit status $status, not $2"
-}
 
 # One look at the window; its fields land in the variables screen, ground,
 # shake, square, name, banner, sky and sum.
