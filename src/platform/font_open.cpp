@@ -11,19 +11,19 @@ constexpr int SmearWeightGap = 200;
 
 }  // namespace
 
-TTF_Font* OpenFontFace(const FaceFile& face, const FontSpec& spec, GlyphStyle* style) {
+TTF_Font* OpenFontFace(const FaceFile& face, const FontSpec& request, GlyphStyle* style) {
     // At 72 dpi SDL2_ttf's point size is pixels per em, and its font height
     // is ascent + descent without the line gap: the character height we
     // want. Faces whose ascent + descent is not one em need another point
     // size, which a few proportional steps find.
-    int points = spec.size;
+    int points = request.size;
     TTF_Font* ttf = TTF_OpenFontIndex(face.path, points, face.index);
     if (ttf == nullptr) {
         return nullptr;
     }
-    for (int step = 0; step < 4 && TTF_FontHeight(ttf) != spec.size; ++step) {
+    for (int step = 0; step < 4 && TTF_FontHeight(ttf) != request.size; ++step) {
         const int height = TTF_FontHeight(ttf);
-        const int next = (points * spec.size + height / 2) / height;
+        const int next = (points * request.size + height / 2) / height;
         if (next == points || next < 1 || TTF_SetFontSize(ttf, next) != 0) {
             break;
         }
@@ -32,14 +32,14 @@ TTF_Font* OpenFontFace(const FaceFile& face, const FontSpec& spec, GlyphStyle* s
     // The layout is ours: fixed advances, no pair kerning.
     TTF_SetFontKerning(ttf, 0);
 
-    style->antialias = spec.antialias;
-    style->outlined = spec.outlined;
+    style->antialias = request.antialias;
+    style->outlined = request.outlined;
     style->ascent = TTF_FontAscent(ttf);
     style->boldRadius = 0.0f;
     style->boldSmear = false;
-    const int missing = spec.weight - face.weight;
+    const int missing = request.weight - face.weight;
     if (missing > 0) {
-        const float radius = float(spec.size) * float(missing) / 100.0f / BoldGrowthDivisor;
+        const float radius = float(request.size) * float(missing) / 100.0f / BoldGrowthDivisor;
         if (radius >= 1.0f) {
             style->boldRadius = radius;
         } else if (missing >= SmearWeightGap) {

@@ -22,8 +22,8 @@ constexpr uint32_t ReplacementCharacter = 0xFFFD;
 
 struct Font {
     TTF_Font* ttf;  // null while not open
-    char face[32];  // the name and spec it was made from
-    FontSpec spec;
+    char face[32];  // the name and request it was made from
+    FontSpec request;
     GlyphStyle style;
     GlyphCache cache;
 };
@@ -61,17 +61,17 @@ void StartText() {
     OpenFontLookup();
 }
 
-bool OpenInto(Font& font, const FontSpec& spec, const char* fontName) {
+bool OpenInto(Font& font, const FontSpec& request, const char* fontName) {
     StartText();
     if (!textFonts.ttfStarted) {
         return false;
     }
     FaceFile face;
-    if (!FindJapaneseMonoFace(spec.weight, &face)) {
+    if (!FindJapaneseMonoFace(request.weight, &face)) {
         ReportFailure("no Japanese fixed-pitch font found for", fontName);
         return false;
     }
-    font.ttf = OpenFontFace(face, spec, &font.style);
+    font.ttf = OpenFontFace(face, request, &font.style);
     if (font.ttf == nullptr) {
         ReportFailure("cannot open the Japanese fixed-pitch font for", fontName);
         return false;
@@ -150,23 +150,23 @@ uint32_t NextCodepoint(const char*& text) {
     return codepoint;
 }
 
-bool SameFont(const Font& font, const char* face, const FontSpec& spec) {
-    return std::strcmp(font.face, face) == 0 && font.spec.size == spec.size &&
-           font.spec.weight == spec.weight && font.spec.antialias == spec.antialias &&
-           font.spec.outlined == spec.outlined;
+bool SameFont(const Font& font, const char* face, const FontSpec& request) {
+    return std::strcmp(font.face, face) == 0 && font.request.size == request.size &&
+           font.request.weight == request.weight && font.request.antialias == request.antialias &&
+           font.request.outlined == request.outlined;
 }
 
 }  // namespace
 
 int OpenFont(const char* face, int size, int thickness, int fontType) {
-    const FontSpec spec = {size, std::clamp(thickness, 1, 9) * 100,
-                           (fontType & FontTypeAntialiasBit) != 0,
-                           (fontType & FontTypeOutlineBit) != 0};
+    const FontSpec request = {size, std::clamp(thickness, 1, 9) * 100,
+                              (fontType & FontTypeAntialiasBit) != 0,
+                              (fontType & FontTypeOutlineBit) != 0};
     // Asking again for a font that is already open gives that font: the
     // runner and the tests start the game many times in one process, and a
     // font is never changed once made.
     for (int handle = 0; handle < textFonts.fontCount; ++handle) {
-        if (SameFont(textFonts.fonts[handle], face, spec)) {
+        if (SameFont(textFonts.fonts[handle], face, request)) {
             return handle;
         }
     }
@@ -178,7 +178,7 @@ int OpenFont(const char* face, int size, int thickness, int fontType) {
     char fontName[64];
     std::snprintf(fontName, sizeof fontName, "\"%s\"", face);
     const int handle = textFonts.fontCount;
-    const bool opened = OpenInto(textFonts.fonts[handle], spec, fontName);
+    const bool opened = OpenInto(textFonts.fonts[handle], request, fontName);
     // The default font comes up with the first game font, not mid-frame.
     OpenDefaultFont();
     if (!opened) {
@@ -186,7 +186,7 @@ int OpenFont(const char* face, int size, int thickness, int fontType) {
     }
     Font& font = textFonts.fonts[handle];
     std::snprintf(font.face, sizeof font.face, "%s", face);
-    font.spec = spec;
+    font.request = request;
     ++textFonts.fontCount;
     return handle;
 }

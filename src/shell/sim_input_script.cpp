@@ -50,14 +50,14 @@ bool ParseHexWord(const std::string& digits, uint32_t* word) {
     return true;
 }
 
-bool ParseSpec(const std::string& spec, uint32_t* word, std::string* reason) {
-    if (spec == ".") {
+bool ParseHeldKeys(const std::string& held, uint32_t* word, std::string* reason) {
+    if (held == ".") {
         *word = 0;
         return true;
     }
-    if (spec.size() > 2 && spec[0] == '0' && (spec[1] == 'x' || spec[1] == 'X')) {
-        if (!ParseHexWord(spec.substr(2), word)) {
-            *reason = "bad hexadecimal word '" + spec + "'";
+    if (held.size() > 2 && held[0] == '0' && (held[1] == 'x' || held[1] == 'X')) {
+        if (!ParseHexWord(held.substr(2), word)) {
+            *reason = "bad hexadecimal word '" + held + "'";
             return false;
         }
         return true;
@@ -65,9 +65,9 @@ bool ParseSpec(const std::string& spec, uint32_t* word, std::string* reason) {
     uint32_t bits = 0;
     size_t start = 0;
     while (true) {
-        const size_t plus = spec.find('+', start);
+        const size_t plus = held.find('+', start);
         const std::string name =
-            spec.substr(start, plus == std::string::npos ? plus : plus - start);
+            held.substr(start, plus == std::string::npos ? plus : plus - start);
         bool known = false;
         for (const KeyName& key : KeyNames) {
             if (name == key.name) {
@@ -118,7 +118,7 @@ bool ParseLine(const std::string& line, InputScript* script, std::string* reason
         return false;
     }
     uint32_t word = 0;
-    if (!ParseSpec(Trim(content.substr(0, star)), &word, reason)) {
+    if (!ParseHeldKeys(Trim(content.substr(0, star)), &word, reason)) {
         return false;
     }
     script->runs.push_back({word, count});

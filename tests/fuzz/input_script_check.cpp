@@ -65,7 +65,7 @@ bool ReadNumber(const std::string& digits, int base, uint64_t limit, uint64_t* v
 bool AgreesWithLine(const std::string& line, const ScriptRun& run) {
     const std::string content = line.substr(0, line.find('#'));
     const size_t star = content.find('*');
-    const std::string spec = Trimmed(content.substr(0, star));
+    const std::string held = Trimmed(content.substr(0, star));
     uint64_t count = 1;
     if (star != std::string::npos &&
         !ReadNumber(Trimmed(content.substr(star + 1)), 10, LongestRun, &count)) {
@@ -74,9 +74,9 @@ bool AgreesWithLine(const std::string& line, const ScriptRun& run) {
     if (count != run.frames) {
         return false;
     }
-    if (spec.size() > 2 && spec[0] == '0' && (spec[1] == 'x' || spec[1] == 'X')) {
+    if (held.size() > 2 && held[0] == '0' && (held[1] == 'x' || held[1] == 'X')) {
         uint64_t word = 0;
-        return ReadNumber(spec.substr(2), 16, 0xFFFFFFFFull, &word) && word == run.padBits;
+        return ReadNumber(held.substr(2), 16, 0xFFFFFFFFull, &word) && word == run.padBits;
     }
     constexpr uint32_t KeyBits = 0xBF;  // down left right up confirm slow auto
     return (run.padBits & ~KeyBits) == 0;
