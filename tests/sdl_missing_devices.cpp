@@ -11,6 +11,7 @@
 #include "platform/platform.h"
 #include "platform/sdl_backend.h"
 #include "sdl_game_fixture.h"
+#include "sdl_virtual_pad.h"
 
 namespace {
 
@@ -67,34 +68,6 @@ TEST_F(MissingDeviceTest, WithoutFontsAWholeGameIsPlayedAfterOneLine) {
         EXPECT_GE(sound.resource->handle, 0) << sound.name;
     }
     LoseAGameAndReturnToTheTitle();
-}
-
-struct VirtualPad {
-    SDL_JoystickID id;
-    SDL_Joystick* handle;
-};
-
-VirtualPad PlugPad() {
-    SDL_VirtualJoystickDesc desc = {};
-    desc.version = SDL_VIRTUAL_JOYSTICK_DESC_VERSION;
-    desc.type = SDL_JOYSTICK_TYPE_GAMECONTROLLER;
-    desc.naxes = SDL_CONTROLLER_AXIS_MAX;
-    desc.nbuttons = SDL_CONTROLLER_BUTTON_MAX;
-    desc.name = "virtual pad";
-    const int index = SDL_JoystickAttachVirtualEx(&desc);
-    EXPECT_GE(index, 0) << SDL_GetError();
-    return {SDL_JoystickGetDeviceInstanceID(index), SDL_JoystickOpen(index)};
-}
-
-void UnplugPad(const VirtualPad& pad) {
-    for (int index = 0; index < SDL_NumJoysticks(); ++index) {
-        if (SDL_JoystickGetDeviceInstanceID(index) == pad.id) {
-            SDL_JoystickClose(pad.handle);
-            SDL_JoystickDetachVirtual(index);
-            return;
-        }
-    }
-    ADD_FAILURE() << "the pad was not plugged in";
 }
 
 // Pulled out with its stick held right: the walk stops there, nothing stays
