@@ -8,7 +8,7 @@
 
 #include "alloc_count.h"
 #include "figures.h"
-#include "platform/platform.h"
+#include "platform.h"
 #include "play/play_state.h"
 #include "shell/shell.h"
 #include "startup.h"

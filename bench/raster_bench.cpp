@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "figures.h"
-#include "platform/raster.h"
+#include "platform/core/raster.h"
 #include "recorded_calls.h"
 #include "samples.h"
 #include "worst_frame.h"

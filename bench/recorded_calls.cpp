@@ -5,9 +5,9 @@
 #include <cstdlib>
 #include <cstring>
 
-#include "platform/call_log.h"
-#include "platform/raster.h"
-#include "platform/text_render.h"
+#include "platform/core/call_log.h"
+#include "platform/core/raster.h"
+#include "platform/text/text_render.h"
 #include "shell/shell.h"
 
 namespace {

@@ -9,8 +9,8 @@
 #include <vector>
 
 #include "figures.h"
-#include "platform/platform.h"
-#include "platform/sdl_backend.h"
+#include "platform.h"
+#include "platform/sdl/backend.h"
 #include "samples.h"
 #include "shell/shell.h"
 #include "startup.h"

@@ -1,7 +1,7 @@
 #include "worst_frame.h"
 
-#include "platform/platform.h"
-#include "platform/random.h"
+#include "platform.h"
+#include "platform/core/random.h"
 #include "play/play_state.h"
 #include "shell/shell.h"
 

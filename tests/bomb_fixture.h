@@ -10,8 +10,8 @@
 #include <string>
 #include <vector>
 
-#include "platform/call_log.h"
-#include "platform/platform.h"
+#include "platform.h"
+#include "platform/core/call_log.h"
 #include "play/bombs.h"
 #include "play/corridor.h"
 #include "play/play_state.h"

@@ -11,9 +11,9 @@
 #include <string>
 #include <vector>
 
-#include "platform/call_log.h"
-#include "platform/headless.h"
-#include "platform/platform.h"
+#include "platform.h"
+#include "platform/core/call_log.h"
+#include "platform/headless/headless.h"
 #include "play/play_state.h"
 #include "shell/shell.h"
 

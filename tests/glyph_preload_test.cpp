@@ -4,7 +4,7 @@
 #include <gtest/gtest.h>
 
 #include "game_fixture.h"
-#include "platform/text_render.h"
+#include "platform/text/text_render.h"
 
 namespace {
 

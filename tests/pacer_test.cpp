@@ -1,6 +1,6 @@
 // The 60 Hz frame schedule against a fake clock: sleeping and spinning,
 // lateness, stalls and long runs.
-#include "platform/pacer.h"
+#include "platform/core/pacer.h"
 
 #include <gtest/gtest.h>
 

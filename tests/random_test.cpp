@@ -1,8 +1,8 @@
-#include "platform/random.h"
+#include "platform/core/random.h"
 
 #include <gtest/gtest.h>
 
-#include "platform/platform.h"
+#include "platform.h"
 
 // Reference values of MT19937 with the pre-2002 seeding (state words filled
 // from the 69069 congruence, high halves first). The 1000th output for seed

@@ -1,11 +1,11 @@
-#include "platform/raster.h"
+#include "platform/core/raster.h"
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <cstring>
 
-#include "platform/platform.h"
+#include "platform.h"
 
 namespace {
 

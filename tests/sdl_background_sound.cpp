@@ -12,8 +12,8 @@
 #include <string>
 #include <thread>
 
-#include "platform/platform.h"
-#include "platform/sdl_backend.h"
+#include "platform.h"
+#include "platform/sdl/backend.h"
 #include "sdl_game_fixture.h"
 
 namespace {

@@ -17,9 +17,9 @@
 #include <string>
 #include <vector>
 
-#include "platform/platform.h"
-#include "platform/sdl_backend.h"
-#include "platform/sound_decode.h"
+#include "platform.h"
+#include "platform/sdl/backend.h"
+#include "platform/sdl/sound_decode.h"
 #include "sdl_game_fixture.h"
 
 namespace {

@@ -11,7 +11,7 @@
 #include <filesystem>
 #include <string>
 
-#include "platform/platform.h"
+#include "platform.h"
 #include "play/play_state.h"
 #include "shell/shell.h"
 

@@ -8,8 +8,8 @@
 #include <filesystem>
 #include <string>
 
-#include "platform/platform.h"
-#include "platform/sdl_backend.h"
+#include "platform.h"
+#include "platform/sdl/backend.h"
 #include "sdl_game_fixture.h"
 #include "sdl_virtual_pad.h"
 

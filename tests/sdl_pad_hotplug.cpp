@@ -3,8 +3,8 @@
 #include <SDL.h>
 #include <gtest/gtest.h>
 
-#include "platform/platform.h"
-#include "platform/sdl_backend.h"
+#include "platform.h"
+#include "platform/sdl/backend.h"
 #include "sdl_virtual_pad.h"
 
 namespace {

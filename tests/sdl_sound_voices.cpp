@@ -12,9 +12,9 @@
 #include <cstdlib>
 #include <string>
 
-#include "platform/platform.h"
-#include "platform/sdl_backend.h"
-#include "platform/sound_backend.h"
+#include "platform.h"
+#include "platform/core/sound_backend.h"
+#include "platform/sdl/backend.h"
 
 namespace {
 

@@ -11,7 +11,7 @@
 #include <string>
 #include <vector>
 
-#include "shell/sim_input_script.h"
+#include "sim/input_script.h"
 
 namespace {
 

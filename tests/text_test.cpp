@@ -10,11 +10,11 @@
 #include <string>
 #include <vector>
 
-#include "platform/font_lookup.h"
-#include "platform/glyph_mask.h"
-#include "platform/platform.h"
-#include "platform/raster.h"
-#include "platform/text_render.h"
+#include "platform.h"
+#include "platform/core/raster.h"
+#include "platform/text/glyph_mask.h"
+#include "platform/text/text_render.h"
+#include "platform/text_ttf/font_lookup.h"
 
 namespace {
 

@@ -2,7 +2,7 @@
 // frame through the headless backend.
 #include <gtest/gtest.h>
 
-#include "platform/headless.h"
+#include "platform/headless/headless.h"
 #include "play/play_state.h"
 #include "shell/shell.h"
 

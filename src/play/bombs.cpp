@@ -1,12 +1,12 @@
-#include "play/bombs.h"
+#include "bombs.h"
 
 #include <cmath>
 #include <numbers>
 
-#include "platform/platform.h"
-#include "play/bomb_distance.h"
-#include "play/play_state.h"
-#include "shell/shell.h"
+#include "bomb_distance.h"
+#include "platform.h"
+#include "play_state.h"
+#include "resources.h"
 
 namespace {
 

@@ -1,7 +1,7 @@
-#include "play/corridor.h"
+#include "corridor.h"
 
-#include "platform/platform.h"
-#include "play/play_state.h"
+#include "platform.h"
+#include "play_state.h"
 
 namespace {
 

@@ -1,8 +1,12 @@
-#include "play/bombs.h"
-#include "play/corridor.h"
-#include "play/play_state.h"
-#include "play/player.h"
-#include "shell/shell.h"
+#include "play_frame.h"
+
+#include "bombs.h"
+#include "corridor.h"
+#include "game_screen.h"
+#include "platform.h"
+#include "play_state.h"
+#include "player.h"
+#include "resources.h"
 
 namespace {
 

@@ -1,6 +1,6 @@
-#include "play/play_state.h"
+#include "play_state.h"
 
-#include "platform/platform.h"
+#include "platform.h"
 
 PlayState playState = {};
 Options options = {1, 0, 0};

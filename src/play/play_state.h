@@ -9,8 +9,6 @@ struct Vec2 {
     float y;
 };
 
-enum GameScreen { Title = 0, Play = 1, GameOver = 2, GameClear = 3 };
-
 constexpr int MaxBombs = 1000;
 constexpr int CorridorPointCount = 131;
 
@@ -70,6 +68,3 @@ extern Options options;
 // Start values of a game; leaves Options, subSecondFrames, shakeOffset, the
 // emitter's drift and hold, and every bomb field but the phase untouched.
 void ResetPlay();
-
-// The frame function of the Play screen; returns the next screen.
-int UpdatePlay();

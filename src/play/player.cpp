@@ -1,7 +1,9 @@
-#include "play/player.h"
+#include "player.h"
 
-#include "play/play_state.h"
-#include "shell/shell.h"
+#include "input.h"
+#include "platform.h"
+#include "play_state.h"
+#include "resources.h"
 
 namespace {
 

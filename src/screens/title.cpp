@@ -1,6 +1,9 @@
-#include "play/play_state.h"
-#include "screens/screens.h"
-#include "shell/shell.h"
+#include "game_screen.h"
+#include "input.h"
+#include "platform.h"
+#include "play_state.h"
+#include "resources.h"
+#include "screens.h"
 
 int UpdateTitle() {
     const FontRef large = resources.fontLarge;

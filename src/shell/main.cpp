@@ -2,7 +2,7 @@
 #include <cstdio>
 #include <cstring>
 
-#include "shell/shell.h"
+#include "shell.h"
 
 namespace {
 

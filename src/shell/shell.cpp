@@ -1,15 +1,10 @@
-#include "shell/shell.h"
+#include "shell.h"
 
-#include "play/play_state.h"
-#include "screens/screens.h"
+#include "play_frame.h"
+#include "play_state.h"
+#include "screens.h"
 
-uint32_t padBits = 0;
-InputTriggers triggers = {0, 0, 0};
 TriggerHeld triggerHeld = {0, 0, 0};
-Resources resources = {
-    {-1, "large"},    {-1, "huge"},      {-1, "seExplosion"}, {-1, "seHit"},
-    {-1, "bgmTitle"}, {-1, "bgmBattle"}, {-1, "bgmBoss"},
-};
 int currentScreen = Title;
 
 namespace {

@@ -4,23 +4,10 @@
 
 #include <cstdint>
 
-#include "platform/platform.h"
-
-enum PadBit : uint32_t {
-    BitDown = 0x1,
-    BitLeft = 0x2,
-    BitRight = 0x4,
-    BitUp = 0x8,
-    BitConfirm = 0x10,
-    BitSlow = 0x20,
-    BitAuto = 0x80,
-};
-
-struct InputTriggers {
-    int confirmPressed;
-    int leftPressed;
-    int rightPressed;
-};
+#include "game_screen.h"
+#include "input.h"
+#include "platform.h"
+#include "resources.h"
 
 // Held flags behind the triggers; local to the loop in spirit.
 struct TriggerHeld {
@@ -29,20 +16,7 @@ struct TriggerHeld {
     int right;
 };
 
-struct Resources {
-    FontRef fontLarge;
-    FontRef fontHuge;
-    SoundRef seExplosion;
-    SoundRef seHit;
-    SoundRef bgmTitle;
-    SoundRef bgmBattle;
-    SoundRef bgmBoss;
-};
-
-extern uint32_t padBits;
-extern InputTriggers triggers;
 extern TriggerHeld triggerHeld;
-extern Resources resources;
 extern int currentScreen;
 
 // Derives the press triggers from this frame's input word.

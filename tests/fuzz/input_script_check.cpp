@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "fuzz/fuzz_checks.h"
-#include "shell/sim_input_script.h"
+#include "sim/input_script.h"
 
 namespace {
 

@@ -20,8 +20,8 @@ if [[ -z $clang ]]; then
 fi
 
 declare -A sources=(
-    [input_script]="tests/fuzz/input_script_check.cpp src/shell/sim_input_script.cpp"
-    [sim_options]="tests/fuzz/sim_options_check.cpp src/shell/sim_options.cpp"
+    [input_script]="tests/fuzz/input_script_check.cpp src/sim/input_script.cpp"
+    [sim_options]="tests/fuzz/sim_options_check.cpp src/sim/options.cpp"
 )
 declare -A checks=([input_script]=CheckInputScript [sim_options]=CheckSimOptions)
 
@@ -32,7 +32,7 @@ for target in "${targets[@]}"; do
     # shellcheck disable=SC2086
     (cd "$root" && "$clang" -std=c++20 -g -O1 -Wall -Wextra -Werror \
         -fsanitize=fuzzer,address,undefined -fno-sanitize-recover=all \
-        -Isrc -Itests -DFUZZ_CHECK="${checks[$target]}" \
+        -Isrc -Isrc/play -Itests -DFUZZ_CHECK="${checks[$target]}" \
         tests/fuzz/fuzz_entry.cpp ${sources[$target]} -o "$binary")
 done
 

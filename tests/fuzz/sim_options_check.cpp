@@ -2,7 +2,7 @@
 #include <vector>
 
 #include "fuzz/fuzz_checks.h"
-#include "shell/sim_options.h"
+#include "sim/options.h"
 
 namespace {
 

@@ -6,8 +6,8 @@
 #include <cstring>
 #include <string>
 
-#include "platform/headless.h"
-#include "platform/platform.h"
+#include "platform.h"
+#include "platform/headless/headless.h"
 #include "play/play_state.h"
 #include "shell/shell.h"
 #include "soak/soak_input.h"

@@ -6,8 +6,8 @@
 #include <string>
 #include <vector>
 
-#include "platform/platform.h"
-#include "platform/raster.h"
+#include "platform.h"
+#include "platform/core/raster.h"
 
 namespace {
 

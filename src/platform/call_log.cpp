@@ -1,9 +1,0 @@
-#include "platform/call_log.h"
-
-FILE* callLog = nullptr;
-
-void LogFrameHeader(int frame) {
-    if (callLog != nullptr) {
-        std::fprintf(callLog, "frame %d\n", frame);
-    }
-}

@@ -1,0 +1,63 @@
+// The backend of the headless runner and the tests: presenting only counts
+// frames, input comes from `headless`, sounds are checked but never played.
+#include <cstdio>
+
+#include "platform.h"
+#include "platform/core/sound_backend.h"
+#include "platform/headless/headless.h"
+#include "platform/text/text_render.h"
+
+HeadlessControls headless = {0, 0, false, 0};
+
+namespace {
+
+int soundsLoaded = 0;
+
+}  // namespace
+
+int InitPlatform() {
+    headless.framesPresented = 0;
+    SeedRandom(headless.seed);
+    return 0;
+}
+
+void ShutdownPlatform() {
+    CloseFonts();
+}
+
+int HandleMessages() {
+    return 0;
+}
+
+void Present() {
+    ++headless.framesPresented;
+}
+
+int MillisecondClock() {
+    return (headless.framesPresented * 1000 / 60) & 0x7FFFFFFF;
+}
+
+uint32_t StartupSeedValue() {
+    return headless.seed;
+}
+
+int LoadSoundHandle(const char* path, int) {
+    FILE* file = std::fopen(path, "rb");
+    if (file == nullptr) {
+        return -1;
+    }
+    std::fclose(file);
+    return soundsLoaded++;
+}
+
+uint32_t PollPadBits() {
+    return headless.padBits;
+}
+
+bool EscapeHeld() {
+    return headless.escapeHeld;
+}
+
+void PlayVoice(int, SoundPlayMode) {}
+
+void StopVoices(int) {}

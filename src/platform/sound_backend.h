@@ -1,7 +1,0 @@
-// What each backend does behind the logged sound calls, for a valid handle.
-#pragma once
-
-#include "platform/platform.h"
-
-void PlayVoice(int handle, SoundPlayMode mode);
-void StopVoices(int handle);

@@ -1,0 +1,97 @@
+#include "sim/options.h"
+
+#include <cstring>
+
+const char* const SimUsage =
+    "usage: pyroskip-sim [--seed N] [--input FILE] [--frames N] [--trace FILE]\n"
+    "                    [--calls FILE] [--png DIR [--every K]] [--help]\n"
+    "Plays the game without a window, from an input script, into files.\n"
+    "  --seed N      seed of the random generator (0..4294967295, default 0)\n"
+    "  --input FILE  input script, one frame per line or SPEC*COUNT; - is stdin\n"
+    "  --frames N    frames to run (default: the script's length)\n"
+    "  --trace FILE  one JSON object per frame; - is stdout\n"
+    "  --calls FILE  every drawing and sound call, frame by frame; - is stdout\n"
+    "  --png DIR     DIR/frame-NNNNNN.png for every K-th frame (--every K, default 1)\n";
+
+namespace {
+
+// Largest frame count the runner accepts: frame numbers stay ints.
+constexpr int64_t MaxFrames = 0x7FFFFFFF;
+
+bool ParseUnsigned(const char* text, uint64_t limit, uint64_t* value) {
+    const size_t length = std::strlen(text);
+    if (length == 0 || length > 20) {
+        return false;
+    }
+    uint64_t result = 0;
+    for (size_t i = 0; i < length; ++i) {
+        if (text[i] < '0' || text[i] > '9') {
+            return false;
+        }
+        const uint64_t digit = static_cast<uint64_t>(text[i] - '0');
+        if (result > (limit - digit) / 10) {
+            return false;
+        }
+        result = result * 10 + digit;
+    }
+    *value = result;
+    return true;
+}
+
+}  // namespace
+
+bool ParseSimOptions(int argc, const char* const* argv, SimOptions* options, std::string* error) {
+    for (int i = 1; i < argc; ++i) {
+        const std::string name = argv[i];
+        if (name == "--help" || name == "-h") {
+            options->help = true;
+            continue;
+        }
+        const bool takesValue = name == "--seed" || name == "--input" || name == "--frames" ||
+                                name == "--trace" || name == "--calls" || name == "--png" ||
+                                name == "--every";
+        if (!takesValue) {
+            *error = "unknown option '" + name + "'";
+            return false;
+        }
+        if (i + 1 >= argc) {
+            *error = "option " + name + " needs a value";
+            return false;
+        }
+        const char* value = argv[++i];
+        uint64_t number = 0;
+        if (name == "--seed") {
+            if (!ParseUnsigned(value, 0xFFFFFFFFull, &number)) {
+                *error =
+                    "--seed needs a number from 0 to 4294967295, not '" + std::string(value) + "'";
+                return false;
+            }
+            options->seed = static_cast<uint32_t>(number);
+        } else if (name == "--frames" || name == "--every") {
+            const bool every = name == "--every";
+            if (!ParseUnsigned(value, MaxFrames, &number) || (every && number == 0)) {
+                *error = name + " needs a number from " + (every ? "1" : "0") +
+                         " to 2147483647, not '" + value + "'";
+                return false;
+            }
+            if (every) {
+                options->every = static_cast<int64_t>(number);
+            } else {
+                options->frames = static_cast<int64_t>(number);
+                options->framesGiven = true;
+            }
+        } else if (*value == '\0') {
+            *error = "option " + name + " needs a non-empty value";
+            return false;
+        } else if (name == "--input") {
+            options->inputPath = value;
+        } else if (name == "--trace") {
+            options->tracePath = value;
+        } else if (name == "--calls") {
+            options->callsPath = value;
+        } else {
+            options->pngDir = value;
+        }
+    }
+    return true;
+}
