@@ -95,7 +95,7 @@ int RunStartupChild() {
     }
     StartUp();
     // The first frame of the loop, drawn and ready for its present.
-    DrawFrame(0);
+    UpdateFrame(0);
     const int64_t ready = MonotonicNs();
     std::printf("ready %" PRId64 "\n", ready);
     std::fflush(stdout);

@@ -60,7 +60,7 @@ bool ReachWorstFrame() {
     SeedRandom(WorstFrameSeed);
     int frame = 0;
     for (; frame < TitleFrames; ++frame) {
-        DrawFrame(TitleScript[frame]);
+        UpdateFrame(TitleScript[frame]);
     }
     for (int i = 0; i < MaxPlayFrames && currentScreen == Play; ++i, ++frame) {
         const bool late = playState.timeLeft <= 20 && playState.activeSlots == MaxBombs;
@@ -68,7 +68,7 @@ bool ReachWorstFrame() {
         if (late && inFlight > kept.inFlight) {
             Keep(frame, inFlight, 0);
         }
-        DrawFrame(0);
+        UpdateFrame(0);
     }
     return kept.kept;
 }
@@ -92,5 +92,5 @@ void RestoreWorstFrame() {
 }
 
 void RunWorstFrame() {
-    DrawFrame(kept.padBits);
+    UpdateFrame(kept.padBits);
 }

@@ -22,5 +22,5 @@ int WorstFrameBombsInFlight();
 
 // Puts every record the frame reads back as it was kept.
 void RestoreWorstFrame();
-// DrawFrame with the kept input word.
+// UpdateFrame with the kept input word.
 void RunWorstFrame();

@@ -15,6 +15,7 @@
 #include "play/bombs.h"
 #include "play/corridor.h"
 #include "play/play_state.h"
+#include "shell/shell.h"
 
 // The first seed whose draws satisfy `draws`, with the generator left freshly
 // seeded with it.
@@ -41,9 +42,7 @@ protected:
     // A fresh game's corridor and bombs, with a standing emitter at x = 300
     // that draws nothing for a long while.
     static void ResetWorld(uint32_t seed) {
-        static const PlayState clean = {};
-        playState = clean;
-        options = {1, 0, 0};
+        ResetRun();
         playState.player.pos = {375, 450};
         playState.hp = 5;
         playState.timeLeft = 60;
@@ -87,10 +86,10 @@ protected:
     static void StepWorld() {
         EmitterStep();
         CorridorPass();
-        DrawCorridor(0);
-        BombPassA();
-        DrawCorridor(1);
-        BombPassB();
+        DrawCorridor(false);
+        LaunchAndRiseBombs();
+        DrawCorridor(true);
+        FallAndExplodeBombs();
     }
 
     static Bomb& StageBomb(int slot, BombPhase phase, Vec2 pos, Vec2 vel) {

@@ -84,7 +84,7 @@ TEST_F(PlayPassTest, LaunchIsCancelledOnlyWhenItsAimIsUnder180FromTheBand) {
         const Launch launch = FindLaunchSeed();
         playState.emitter.x = Aim(launch) - c.offset - 100;
         const uint64_t before = RandDrawCount();
-        BombPassA();
+        LaunchAndRiseBombs();
         const Bomb& b = playState.bombs[0];
         EXPECT_EQ(b.phase, c.phase) << "offset " << c.offset;
         EXPECT_EQ(RandDrawCount() - before, 3u);
@@ -107,10 +107,10 @@ TEST_F(PlayPassTest, EachVisitDrawsTheNumbersItsPhaseNeeds) {
     StageBomb(3, BombExploding, {300, 300}, {0, 0}).timer = 20;
     StageBomb(4, BombFalling, {300, 100}, {0, 5});  // beyond the slots in use
     uint64_t before = RandDrawCount();
-    BombPassA();
+    LaunchAndRiseBombs();
     EXPECT_EQ(RandDrawCount() - before, 4u);
     before = RandDrawCount();
-    BombPassB();
+    FallAndExplodeBombs();
     EXPECT_EQ(RandDrawCount() - before, 1u + 2u + 4u + 1u);
     EXPECT_EQ(playState.bombs[4].pos.y, 100.0f);
     EXPECT_EQ(playState.bombs[4].phase, BombFalling);
@@ -118,11 +118,11 @@ TEST_F(PlayPassTest, EachVisitDrawsTheNumbersItsPhaseNeeds) {
 
 TEST_F(PlayPassTest, FirstRisingFrameIsOliveThenLightBlue) {
     StageBomb(0, BombRising, {300, 600}, {3, -15});
-    BombPassA();
+    LaunchAndRiseBombs();
     // m = 670: blue 670 * 255 / 1320 + 127 = 256, which the colour takes as 0.
     EXPECT_EQ(TakeLog(),
               (std::vector<std::string>{"circle 303 585 5 ffffff", "circle 303 585 5 979700"}));
-    BombPassA();
+    LaunchAndRiseBombs();
     // m = 655; radii (600 - 570) * 30 / 670 + 5 and * 25 / 670 + 5 both truncate to 6.
     EXPECT_EQ(TakeLog(),
               (std::vector<std::string>{"circle 306 570 6 ffffff", "circle 306 570 6 9595fd"}));
@@ -198,7 +198,7 @@ TEST_F(PlayPassTest, FallingBombBurstsOnlyAboveTheLowestBurstHeight) {
             });
         }
         TakeLog();
-        BombPassB();
+        FallAndExplodeBombs();
         const std::vector<std::string> log = TakeLog();
         EXPECT_EQ(b.phase, c.detonates ? BombExploding : BombFalling) << c.y;
         if (c.detonates) {
@@ -229,7 +229,7 @@ TEST_F(PlayPassTest, DetonationAimsThreeFragmentsUpwards) {
         }
         return k[0] != k[1] && k[1] != k[2];
     });
-    BombPassB();
+    FallAndExplodeBombs();
     EXPECT_EQ(b.phase, BombExploding);
     EXPECT_EQ(b.timer, 50);
     for (int i = 0; i < 3; ++i) {
@@ -260,7 +260,7 @@ TEST_F(PlayPassTest, LevelFiveSoundsOnlyEveryTwentiethSlot) {
             StageBomb(j, BombFalling, {10.0f * j, 550}, {0, 10});
         }
         TakeLog();
-        BombPassB();
+        FallAndExplodeBombs();
         // Each sound comes just before the circles of its own bomb.
         std::vector<int> heard;
         const std::vector<std::string> log = TakeLog();
@@ -297,7 +297,7 @@ TEST_F(PlayPassTest, FlashHurtsBelow95PixelsUnlessInvulnerable) {
         StageBomb(0, BombExploding, {400, 300}, {0, 0}).timer = 50;
         PlacePlayerCentre(c.dx, c.dy);
         TakeLog();
-        BombPassB();
+        FallAndExplodeBombs();
         const std::vector<std::string> log = TakeLog();
         EXPECT_EQ(playState.hp, c.hurt ? 4 : 5) << c.dx << "," << c.dy;
         EXPECT_EQ(playState.invulnSeconds, c.hurt ? 2 : c.invuln);
@@ -313,7 +313,7 @@ TEST_F(PlayPassTest, OverlappingFlashesCostOneHit) {
     StageBomb(1, BombExploding, {420, 310}, {0, 0}).timer = 45;
     StageBomb(2, BombExploding, {380, 290}, {0, 0}).timer = 41;
     PlacePlayerCentre(0, 0);
-    BombPassB();
+    FallAndExplodeBombs();
     const std::vector<std::string> log = TakeLog();
     EXPECT_EQ(playState.hp, 4);
     EXPECT_EQ(playState.invulnSeconds, 2);
@@ -345,7 +345,7 @@ TEST_F(PlayPassTest, ExplosionFlashesShakesAndScattersFragments) {
             r = Rand(2);
             return r == visit % 3;  // every grey in turn
         });
-        BombPassB();
+        FallAndExplodeBombs();
         const std::vector<std::string> log = TakeLog();
         if (t > 40) {
             const int grey = r * 127;

@@ -55,8 +55,8 @@ TEST_F(PlayPassTest, ChainLaunchesNothingOnFrame132AndBreaksThere) {
     auto frame = [] {
         EmitterStep();
         CorridorPass();
-        DrawCorridor(0);
-        DrawCorridor(1);
+        DrawCorridor(false);
+        DrawCorridor(true);
     };
     for (int f = 1; f <= 131; ++f) {
         frame();
@@ -118,26 +118,26 @@ TEST_F(PlayPassTest, SegmentsJoinActiveNeighboursByTheFirstPointsDirection) {
     place(2, {130, 30}, 3);  // next entry free
     options.corridorDisplay = 1;
 
-    DrawCorridor(0);
+    DrawCorridor(false);
     EXPECT_EQ(TakeLog(), (std::vector<std::string>{
                              "triangle 110 40 310 40 120 30 ffffbc",
                              "triangle 310 40 120 30 320 30 ffffbc",
                              "triangle -10 -20 189 -20 110 40 ffffbc",
                              "triangle 189 -20 110 40 310 40 ffffbc",
                          }));
-    DrawCorridor(1);
+    DrawCorridor(true);
     EXPECT_TRUE(TakeLog().empty());
 
     place(3, {140, 40.5f}, 4);
-    DrawCorridor(1);
+    DrawCorridor(true);
     EXPECT_EQ(TakeLog(), (std::vector<std::string>{
                              "triangle 130 30 330 30 140 40 ffff00",
                              "triangle 330 30 140 40 340 40 ffff00",
                          }));
 
     options.corridorDisplay = 0;
-    DrawCorridor(0);
-    DrawCorridor(1);
+    DrawCorridor(false);
+    DrawCorridor(true);
     EXPECT_TRUE(TakeLog().empty());
 }
 

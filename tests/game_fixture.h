@@ -19,11 +19,7 @@
 
 // Every record as it is when the process begins, then start-up.
 inline void StartProgram(uint32_t seed = 1) {
-    playState = {};
-    options = {1, 0, 0};
-    padBits = 0;
-    triggers = {0, 0, 0};
-    triggerHeld = {0, 0, 0};
+    ResetRun();
     headless = {};
     headless.seed = seed;
     InitPlatform();

@@ -104,12 +104,7 @@ private:
 // offscreen driver, then the game's own start-up. Returns what both wrote to
 // stderr.
 inline std::string StartGameProgram() {
-    playState = {};
-    options = {1, 0, 0};
-    padBits = 0;
-    triggers = {0, 0, 0};
-    triggerHeld = {0, 0, 0};
-    currentScreen = Title;
+    ResetRun();
     ScopedEnv video("SDL_VIDEODRIVER", "offscreen");
     // The picture is our own framebuffer either way; a GL renderer would load
     // Mesa's JIT, whose frame registration deadlocks under the sanitizers'

@@ -10,12 +10,11 @@ namespace {
 
 struct TitleTest : ::testing::Test {
     void SetUp() override {
+        ResetRun();
         headless.seed = 7;
         headless.padBits = 0;
         InitPlatform();
         StartUp();
-        options = {1, 0, 0};
-        triggerHeld = {0, 0, 0};
     }
     void TearDown() override { ShutdownPlatform(); }
     void Frame(uint32_t bits) {

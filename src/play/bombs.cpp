@@ -4,20 +4,16 @@
 #include <numbers>
 
 #include "bomb_distance.h"
+#include "flight.h"
 #include "platform.h"
 #include "play_state.h"
 #include "resources.h"
 
 namespace {
 
-constexpr float LaunchY = 600.0f;
-constexpr float LaunchSpeed = -15.0f;
 constexpr float SideSpeed = 3.0f;
-constexpr float Gravity = 0.4f;
-constexpr float GravityLine = 100.0f;
 // A rising bomb at or above this height turns to falling.
 constexpr float TurnLine = -20.0f;
-constexpr float GroundLine = 500.0f;
 // Below this height a bomb never goes off in the air.
 constexpr float LowestAirBurst = 380.0f;
 constexpr int ExplosionFrames = 50;
@@ -55,26 +51,26 @@ void RiseBomb(Bomb& b, float yOld) {
     }
 }
 
-// Grows and darkens from light blue as it climbs; m is
-// taken before the move, so the launch height gives the one-frame olive tint.
-void DrawRisingBomb(const Bomb& b, int m) {
+// Grows and darkens from light blue as it climbs; the tint height is taken
+// before the move, so the launch height gives the one-frame olive tint.
+void DrawRisingBomb(const Bomb& b, int tintHeight) {
     const float y = b.pos.y;
     const int cx = static_cast<int>(b.pos.x);
     const int cy = static_cast<int>(y);
     const int outer = static_cast<int>((600.0f - y) * 30.0f / 670.0f + 5.0f);
     const int inner = static_cast<int>((600.0f - y) * 25.0f / 670.0f + 5.0f);
-    const int g = m * 150 / 1320 + 75;
-    const int blue = m * 255 / 1320 + 127;
+    const int redGreen = tintHeight * 150 / 1320 + 75;
+    const int blue = tintHeight * 255 / 1320 + 127;
     DrawFilledCircle(cx, cy, outer, ColorWhite);
-    DrawFilledCircle(cx, cy, inner, ColorFromRgb(g, g, blue));
+    DrawFilledCircle(cx, cy, inner, ColorFromRgb(redGreen, redGreen, blue));
 }
 
 void Detonate(Bomb& b, int slot) {
     b.timer = ExplosionFrames;
     b.phase = BombExploding;
     for (Vec2& f : b.frag) {
-        const int k = Rand(6);
-        const float angle = static_cast<float>(k + 2) / 10.0f * std::numbers::pi_v<float>;
+        const int step = Rand(6);
+        const float angle = static_cast<float>(step + 2) / 10.0f * std::numbers::pi_v<float>;
         f.x = static_cast<float>(std::cos(static_cast<double>(angle)));
         f.y = static_cast<float>(std::sin(static_cast<double>(angle)));
     }
@@ -104,9 +100,10 @@ void FallBomb(Bomb& b, int slot) {
     DrawFilledCircle(cx, cy, 30, ColorBlack);
 }
 
-void Flash(const Bomb& b, int r, float cx, float cy) {
+// The flash is black, grey or light grey, drawn afresh each frame.
+void Flash(const Bomb& b, int shade, float cx, float cy) {
     PlayState& s = playState;
-    const int grey = r * 127;
+    const int grey = shade * 127;
     DrawFilledCircle(static_cast<int>(b.pos.x + s.shakeOffset.x),
                      static_cast<int>(b.pos.y + s.shakeOffset.y), 70,
                      ColorFromRgb(grey, grey, grey));
@@ -119,44 +116,44 @@ void Flash(const Bomb& b, int r, float cx, float cy) {
     s.shakeOn = 1;
 }
 
-void DrawFragments(const Bomb& b, int t) {
+void DrawFragments(const Bomb& b, int timer) {
     const Vec2 shake = playState.shakeOffset;
-    const int s = t / 4;
-    const float sf = static_cast<float>(s);
+    const int size = timer / 4;
+    const float sf = static_cast<float>(size);
     for (const Vec2& f : b.frag) {
         const float x = f.x * 20.0f / sf + (f.x * 50.0f + b.pos.x) + shake.x;
         const float y = b.pos.y - f.y * 50.0f - f.y * 20.0f / sf + shake.y;
-        DrawFilledCircle(static_cast<int>(x), static_cast<int>(y), 3 * s, ColorWhite);
+        DrawFilledCircle(static_cast<int>(x), static_cast<int>(y), 3 * size, ColorWhite);
     }
 }
 
-void ExplodeBomb(Bomb& b, int r, float cx, float cy) {
-    const int t = b.timer;
-    if (t == 0) {
+void ExplodeBomb(Bomb& b, int shade, float cx, float cy) {
+    const int timer = b.timer;
+    if (timer == 0) {
         b.phase = BombIdle;
         return;
     }
-    if (t > FlashUntil) {
-        Flash(b, r, cx, cy);
+    if (timer > FlashUntil) {
+        Flash(b, shade, cx, cy);
     }
-    if (t >= FragmentsUntil && t <= FlashUntil) {
-        DrawFragments(b, t);
-        if (t == ShakeEndsAt) {
+    if (timer >= FragmentsUntil && timer <= FlashUntil) {
+        DrawFragments(b, timer);
+        if (timer == ShakeEndsAt) {
             playState.shakeOn = 0;
         }
     }
-    b.timer = t - 1;
+    b.timer = timer - 1;
 }
 
 }  // namespace
 
-void BombPassA() {
+void LaunchAndRiseBombs() {
     PlayState& s = playState;
     for (int j = 0; j < s.activeSlots; ++j) {
         Bomb& b = s.bombs[j];
         const int lane = Rand(2) - 1;
         const float yOld = b.pos.y;
-        const int m = static_cast<int>(yOld + 70.0f);
+        const int tintHeight = static_cast<int>(yOld + 70.0f);
         // A bomb launched on this visit first moves on the next frame.
         switch (b.phase) {
             case BombIdle:
@@ -166,7 +163,7 @@ void BombPassA() {
                 break;
             case BombRising:
                 RiseBomb(b, yOld);
-                DrawRisingBomb(b, m);
+                DrawRisingBomb(b, tintHeight);
                 break;
             case BombFalling:
             case BombExploding:
@@ -175,11 +172,11 @@ void BombPassA() {
     }
 }
 
-void BombPassB() {
+void FallAndExplodeBombs() {
     PlayState& s = playState;
     for (int j = 0; j < s.activeSlots; ++j) {
         Bomb& b = s.bombs[j];
-        const int r = Rand(2);
+        const int shade = Rand(2);
         const float cx = s.player.pos.x + 25.0f;
         const float cy = s.player.pos.y + 25.0f;
         // A bomb that detonates on this visit flashes from the next frame on.
@@ -188,7 +185,7 @@ void BombPassB() {
                 FallBomb(b, j);
                 break;
             case BombExploding:
-                ExplodeBomb(b, r, cx, cy);
+                ExplodeBomb(b, shade, cx, cy);
                 break;
             case BombIdle:
             case BombRising:

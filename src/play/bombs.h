@@ -1,8 +1,9 @@
-// Bombs: launches and rising bombs (pass A), falling bombs and explosions
-// (pass B), and how many slots are in use.
+// Bombs: two passes over the slots in use each frame, the first launching
+// and moving rising bombs, the second moving falling bombs and running
+// explosions; and how many slots are in use.
 #pragma once
 
-void BombPassA();
-void BombPassB();
+void LaunchAndRiseBombs();
+void FallAndExplodeBombs();
 // Number of bomb slots in use for a level and the seconds left.
 int DensitySlots(int level, int timeLeft);

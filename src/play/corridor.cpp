@@ -1,5 +1,6 @@
 #include "corridor.h"
 
+#include "flight.h"
 #include "platform.h"
 #include "play_state.h"
 
@@ -7,12 +8,6 @@ namespace {
 
 constexpr int EmitterMaxX = 600;
 constexpr float BandWidth = 200.0f;
-constexpr float LaunchY = 600.0f;
-constexpr float LaunchSpeed = -15.0f;
-constexpr float Gravity = 0.4f;
-// Gravity starts once a point has climbed above this height.
-constexpr float GravityLine = 100.0f;
-constexpr float GroundLine = 500.0f;
 // The player's square is 50 wide, so its left edge may sit up to 150 into the band.
 constexpr float PullSpan = 150.0f;
 
@@ -80,11 +75,11 @@ void CorridorPass() {
     }
 }
 
-void DrawCorridor(int falling) {
+void DrawCorridor(bool falling) {
     if (options.corridorDisplay != 1) {
         return;
     }
-    const Color color = falling != 0 ? ColorFromRgb(255, 255, 0) : ColorFromRgb(255, 255, 188);
+    const Color color = falling ? ColorFromRgb(255, 255, 0) : ColorFromRgb(255, 255, 188);
     for (int j = 0; j < CorridorPointCount; ++j) {
         const int n = j + 1 < CorridorPointCount ? j + 1 : 0;
         const CorridorPoint& a = playState.corridor[j];
@@ -93,7 +88,7 @@ void DrawCorridor(int falling) {
             continue;
         }
         // A point standing still at its peak belongs to neither direction.
-        const bool wanted = falling != 0 ? a.vel.y > 0.0f : a.vel.y < 0.0f;
+        const bool wanted = falling ? a.vel.y > 0.0f : a.vel.y < 0.0f;
         if (!wanted) {
             continue;
         }

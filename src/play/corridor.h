@@ -6,5 +6,5 @@ void EmitterStep();
 // Moves every active point, lands the ones that come down (pulling the
 // player in AUTO mode) and launches at most one new point.
 void CorridorPass();
-// Draws the segments whose first point falls (falling != 0) or rises.
-void DrawCorridor(int falling);
+// Draws the segments whose first point falls, or those whose first point rises.
+void DrawCorridor(bool falling);

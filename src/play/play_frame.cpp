@@ -3,6 +3,7 @@
 #include "bombs.h"
 #include "corridor.h"
 #include "game_screen.h"
+#include "ground.h"
 #include "platform.h"
 #include "play_state.h"
 #include "player.h"
@@ -10,7 +11,8 @@
 
 namespace {
 
-constexpr int FramesPerSecondAfterBoundary = 60;
+// A second of the clock is the boundary frame and this many more.
+constexpr int FramesAfterSecondBoundary = 60;
 // The result screens count their frames in timeLeft.
 constexpr int ResultScreenFrames = 120;
 
@@ -31,19 +33,12 @@ void RollShake() {
     }
 }
 
-void DrawGround() {
-    const Vec2 shake = playState.shakeOffset;
-    DrawFilledBox(static_cast<int>(shake.x + 0.0f), static_cast<int>(shake.y + 500.0f),
-                  static_cast<int>(shake.x + 800.0f), static_cast<int>(shake.y + 610.0f),
-                  ColorFromRgb(115, 74, 0));
-}
-
 void TickSecondClock() {
     if (playState.subSecondFrames != 0) {
         playState.subSecondFrames -= 1;
         return;
     }
-    playState.subSecondFrames = FramesPerSecondAfterBoundary;
+    playState.subSecondFrames = FramesAfterSecondBoundary;
     if (playState.invulnSeconds != 0) {
         playState.invulnSeconds -= 1;
     }
@@ -70,17 +65,17 @@ int UpdatePlay() {
     EmitterStep();
     CorridorPass();
     if (options.corridorDisplay == 1) {
-        DrawCorridor(0);
+        DrawCorridor(false);
     }
-    BombPassA();
+    LaunchAndRiseBombs();
     if (options.corridorDisplay == 1) {
-        DrawCorridor(1);
+        DrawCorridor(true);
     }
-    BombPassB();
+    FallAndExplodeBombs();
     MovePlayer();
     DrawPlayer();
     DrawPlayerLabels();
-    DrawGround();
+    DrawGround(playState.shakeOffset, 610.0f);
     TickSecondClock();
     playState.activeSlots = DensitySlots(options.level, playState.timeLeft);
 

@@ -27,12 +27,12 @@ bool Held(PadBit bit) {
 void MovePlayer() {
     Player& p = playState.player;
 
-    const float k = Held(BitSlow) ? 1.0f : 2.0f;
+    const float pace = Held(BitSlow) ? 1.0f : 2.0f;
     float dx = 0.0f;
     if (Held(BitLeft)) {
-        dx = -WalkStep * k;
+        dx = -WalkStep * pace;
     } else if (Held(BitRight)) {
-        dx = WalkStep * k;
+        dx = WalkStep * pace;
     }
 
     float vy = 0.0f;

@@ -1,4 +1,5 @@
 #include "game_screen.h"
+#include "ground.h"
 #include "input.h"
 #include "platform.h"
 #include "play_state.h"
@@ -14,7 +15,7 @@ constexpr int GameClearCryFrames = 20;
 // The ground and the square where the game ended; the square neither falls
 // nor blinks any more.
 void DrawFinalScene() {
-    DrawFilledBox(0, 500, 800, 600, ColorFromRgb(115, 74, 0));
+    DrawGround({0.0f, 0.0f}, 600.0f);
     const Vec2 pos = playState.player.pos;
     DrawFilledBox(static_cast<int>(pos.x), static_cast<int>(pos.y), static_cast<int>(pos.x + 50.0f),
                   static_cast<int>(pos.y + 50.0f), ColorBlack);

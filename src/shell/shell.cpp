@@ -19,11 +19,26 @@ const char* const LargeGlyphs =
 // slowest to make, so it gets no others.
 const char* const HugeGlyphs = "PyroskipGAMEOVERCL";
 
-const char* const SoundPaths[] = {
-    "BGMandSE/se_sorabeat_explosion06.wav",  "BGMandSE/bgm_sorabeat_healing03.mp3",
-    "BGMandSE/game_sorabeat_1_battle34.mp3", "BGMandSE/game_sorabeat_2_boss07.mp3",
-    "BGMandSE/se_sorabeat_battle07.mp3",
+// The font names stand for no real face: the platform picks a Japanese
+// fixed-pitch one for both.
+constexpr const char* LargeFontName = "a";
+constexpr const char* HugeFontName = "b";
+// Antialiased, with a 1-pixel outline.
+constexpr int OutlinedAntialiasedFont = 0x23;
+
+// Each sound with its voices, in the order start-up loads them.
+struct SoundFile {
+    SoundRef* sound;
+    const char* path;
 };
+const SoundFile SoundFiles[] = {
+    {&resources.seExplosion, "BGMandSE/se_sorabeat_explosion06.wav"},
+    {&resources.bgmTitle, "BGMandSE/bgm_sorabeat_healing03.mp3"},
+    {&resources.bgmBattle, "BGMandSE/game_sorabeat_1_battle34.mp3"},
+    {&resources.bgmBoss, "BGMandSE/game_sorabeat_2_boss07.mp3"},
+    {&resources.seHit, "BGMandSE/se_sorabeat_battle07.mp3"},
+};
+constexpr int VoicesPerSound = 3;
 
 void UpdateTrigger(uint32_t bits, uint32_t bit, int* held, int* trigger) {
     if ((bits & bit) == 0) {
@@ -60,17 +75,24 @@ void UpdateTriggers(uint32_t bits) {
     UpdateTrigger(bits, BitRight, &triggerHeld.right, &triggers.rightPressed);
 }
 
+void ResetRun() {
+    playState = {};
+    options = {1, 0, 0};
+    padBits = 0;
+    triggers = {0, 0, 0};
+    triggerHeld = {0, 0, 0};
+    currentScreen = Title;
+}
+
 void StartUp() {
-    resources.fontLarge.handle = CreateFontHandle("a", 50, 4, 0x23);
-    resources.fontHuge.handle = CreateFontHandle("b", 160, 9, 0x23);
+    resources.fontLarge.handle = CreateFontHandle(LargeFontName, 50, 4, OutlinedAntialiasedFont);
+    resources.fontHuge.handle = CreateFontHandle(HugeFontName, 160, 9, OutlinedAntialiasedFont);
     PreloadGlyphs(resources.fontLarge.handle, LargeGlyphs);
     PreloadGlyphs(resources.fontHuge.handle, HugeGlyphs);
 
-    resources.seExplosion.handle = LoadSoundHandle(SoundPaths[0], 3);
-    resources.bgmTitle.handle = LoadSoundHandle(SoundPaths[1], 3);
-    resources.bgmBattle.handle = LoadSoundHandle(SoundPaths[2], 3);
-    resources.bgmBoss.handle = LoadSoundHandle(SoundPaths[3], 3);
-    resources.seHit.handle = LoadSoundHandle(SoundPaths[4], 3);
+    for (const SoundFile& file : SoundFiles) {
+        file.sound->handle = LoadSoundHandle(file.path, VoicesPerSound);
+    }
 
     currentScreen = Title;
     ResetPlay();
@@ -78,7 +100,7 @@ void StartUp() {
     PlaySoundHandle(resources.bgmTitle, PlayLoop);
 }
 
-void DrawFrame(uint32_t bits) {
+void UpdateFrame(uint32_t bits) {
     ClearScreen();
     padBits = bits;
     UpdateTriggers(padBits);
@@ -94,7 +116,7 @@ bool RunFrame() {
         return false;
     }
     // Polling draws nothing, so taking the input before the clear changes no pixel.
-    DrawFrame(PollPadBits());
+    UpdateFrame(PollPadBits());
     Present();
     return true;
 }

@@ -19,6 +19,11 @@ struct TriggerHeld {
 extern TriggerHeld triggerHeld;
 extern int currentScreen;
 
+// Every record of the game as it is when the program begins: the play state,
+// the options, the input word, the triggers and the title screen. The
+// generator is seeded by the platform's start and by StartUp.
+void ResetRun();
+
 // Derives the press triggers from this frame's input word.
 void UpdateTriggers(uint32_t bits);
 
@@ -28,7 +33,7 @@ void StartUp();
 
 // A frame's drawing with a given input word: clear, triggers, sky and the
 // current screen's frame function, which picks the next screen.
-void DrawFrame(uint32_t bits);
+void UpdateFrame(uint32_t bits);
 
 // One pass of the frame loop up to and including the present. Returns false
 // when Escape ended the loop before anything was drawn.

@@ -1,6 +1,6 @@
 // MT19937 as in its authors' 1998 reference code, including that version's
-// seeding, so that a seed gives the same sequence as the kit the game was
-// designed on.
+// seeding: every game is replayed from its seed, so the sequence is part of
+// the game's rules.
 #include "platform/core/random.h"
 
 #include <cstdint>

@@ -10,7 +10,7 @@
 
 namespace {
 
-// The kit's default font: a fixed-pitch Gothic face, 16 pixels, semibold,
+// The default font: a fixed-pitch Gothic face, 16 pixels, semibold,
 // unsmoothed and without outline.
 constexpr FontSpec DefaultFontSpec = {16, 600, false, false};
 constexpr uint32_t ReplacementCharacter = 0xFFFD;

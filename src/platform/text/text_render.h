@@ -9,7 +9,7 @@
 // The handle of the 16-pixel default font, which needs no creation.
 constexpr int DefaultFontHandle = -2;
 
-// The kit's font type bits: 0x23 is antialiased with an outline.
+// Font type bits: 0x23 is antialiased with an outline.
 constexpr int FontTypeOutlineBit = 0x01;
 constexpr int FontTypeAntialiasBit = 0x02;
 

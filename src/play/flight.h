@@ -1,0 +1,11 @@
+// How bombs and corridor points fly: launched upwards from the bottom edge,
+// pulled down once high in the sky, and ended at the ground.
+#pragma once
+
+constexpr float LaunchY = 600.0f;
+constexpr float LaunchSpeed = -15.0f;
+constexpr float Gravity = 0.4f;
+// Gravity starts once a bomb or a point has climbed above this height.
+constexpr float GravityLine = 100.0f;
+// The top of the ground.
+constexpr float GroundLine = 500.0f;
