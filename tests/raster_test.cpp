@@ -159,3 +159,33 @@ TEST_F(RasterTest, DegenerateTriangleDrawsNothing) {
     FillTriangle(fb, 10, 10, 10, 10, 10, 10, Ink);
     EXPECT_EQ(Count(Ink), 0);
 }
+
+// Corners and centres far beyond any the game draws, near the ends of int:
+// each covers what the geometry says, with no wrap-around in the arithmetic.
+TEST_F(RasterTest, FarOffShapesCoverWhatTheGeometrySays) {
+    constexpr int Far = 2000000000;
+    FillCircle(fb, 400, -Far, Far + 299, Ink);
+    // Rows 0..298 are far inside the circle; row 299 is its lowest point.
+    EXPECT_EQ(Count(Ink), 299 * 800 + 1);
+
+    FillRect(fb, 0, 0, ScreenWidth, ScreenHeight, 0);
+    FillCircle(fb, INT32_MAX, 300, INT32_MAX, Ink);
+    // Only the centre's row reaches column 0; every other row starts at 1.
+    EXPECT_EQ(Count(Ink), 800 + 599 * 799);
+
+    FillRect(fb, 0, 0, ScreenWidth, ScreenHeight, 0);
+    FillTriangle(fb, -Far, -Far, Far, -Far, 0, Far, Ink);
+    EXPECT_EQ(Count(Ink), ScreenWidth * ScreenHeight);
+
+    // Two halves split along the diagonal through the origin: below it
+    // 0 + 1 + ... + 599 pixels, above it the rest, and the 600 centres on the
+    // diagonal belong to exactly one of them.
+    FillRect(fb, 0, 0, ScreenWidth, ScreenHeight, 0);
+    static Framebuffer other;
+    FillRect(other, 0, 0, ScreenWidth, ScreenHeight, 0);
+    FillTriangle(fb, -Far, -Far, Far, Far, -Far, Far, Ink);
+    FillTriangle(other, -Far, -Far, Far, -Far, Far, Far, Ink);
+    const int below = Count(Ink);
+    EXPECT_TRUE(below == 179700 || below == 179700 + 600) << below;
+    EXPECT_EQ(below + Count(other, Ink), ScreenWidth * ScreenHeight);
+}
