@@ -11,13 +11,13 @@ target_link_libraries(pyroskip-fuzz-replay PRIVATE sim_core GTest::gtest GTest::
 target_compile_definitions(pyroskip-fuzz-replay PRIVATE
   PYROSKIP_FUZZ_DIR="${CMAKE_CURRENT_LIST_DIR}/fuzz")
 gtest_discover_tests(pyroskip-fuzz-replay WORKING_DIRECTORY ${CMAKE_SOURCE_DIR}
-                     DISCOVERY_TIMEOUT 60)
+                     DISCOVERY_TIMEOUT 60 PROPERTIES LABELS unit)
 
 if(NOT PYROSKIP_SANITIZE)
   foreach(target input_script sim_options)
     add_test(NAME fuzz_${target}
              COMMAND bash ${CMAKE_CURRENT_LIST_DIR}/fuzz/run_fuzz.sh
                      ${CMAKE_BINARY_DIR}/fuzz 60 ${target})
-    set_tests_properties(fuzz_${target} PROPERTIES TIMEOUT 300 SKIP_RETURN_CODE 77 LABELS fuzz)
+    set_tests_properties(fuzz_${target} PROPERTIES TIMEOUT 300 SKIP_RETURN_CODE 77 LABELS "fuzz;slow")
   endforeach()
 endif()

@@ -11,4 +11,8 @@ add_executable(pyroskip-sdl-tests ${CMAKE_CURRENT_LIST_DIR}/sdl_pad_hotplug.cpp
                                   ${CMAKE_CURRENT_LIST_DIR}/sdl_sound_files.cpp)
 target_link_libraries(pyroskip-sdl-tests PRIVATE game platform_sdl GTest::gtest GTest::gtest_main)
 target_compile_definitions(pyroskip-sdl-tests PRIVATE PYROSKIP_SOURCE_DIR="${CMAKE_SOURCE_DIR}")
-gtest_discover_tests(pyroskip-sdl-tests WORKING_DIRECTORY ${CMAKE_SOURCE_DIR} DISCOVERY_TIMEOUT 60)
+# The sound files' checks decode and analyse whole songs: slow.
+gtest_discover_tests(pyroskip-sdl-tests WORKING_DIRECTORY ${CMAKE_SOURCE_DIR} DISCOVERY_TIMEOUT 60
+                     TEST_FILTER "-SoundFiles.*:SoundTool.*" PROPERTIES LABELS sdl)
+gtest_discover_tests(pyroskip-sdl-tests WORKING_DIRECTORY ${CMAKE_SOURCE_DIR} DISCOVERY_TIMEOUT 60
+                     TEST_FILTER "SoundFiles.*:SoundTool.*" PROPERTIES LABELS "sound;slow")

@@ -11,7 +11,7 @@ target_link_libraries(pyroskip-soak PRIVATE game platform_headless)
 if(PYROSKIP_SANITIZE)
   add_test(NAME soak COMMAND pyroskip-soak --seed 1 --frames 200000
            WORKING_DIRECTORY ${CMAKE_SOURCE_DIR})
-  set_tests_properties(soak PROPERTIES TIMEOUT 900 LABELS soak)
+  set_tests_properties(soak PROPERTIES TIMEOUT 900 LABELS "soak;slow")
 else()
   add_test(NAME soak_short COMMAND pyroskip-soak --seed 1 --frames 20000
            WORKING_DIRECTORY ${CMAKE_SOURCE_DIR})

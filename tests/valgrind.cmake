@@ -41,5 +41,5 @@ confirm
                    --trace ${valgrind_dir}/trace.jsonl --calls ${valgrind_dir}/calls.txt
                    --png ${valgrind_dir}/png --every 100
            WORKING_DIRECTORY ${CMAKE_SOURCE_DIR})
-  set_tests_properties(valgrind_memcheck PROPERTIES TIMEOUT 300 LABELS memcheck)
+  set_tests_properties(valgrind_memcheck PROPERTIES TIMEOUT 300 LABELS "memcheck;slow")
 endif()

@@ -9,4 +9,4 @@ add_test(NAME window_e2e
          COMMAND bash ${CMAKE_CURRENT_LIST_DIR}/window_e2e.sh
                  $<TARGET_FILE:pyroskip> $<TARGET_FILE:window-close-request>
          WORKING_DIRECTORY ${CMAKE_SOURCE_DIR})
-set_tests_properties(window_e2e PROPERTIES TIMEOUT 120)
+set_tests_properties(window_e2e PROPERTIES TIMEOUT 120 LABELS window)

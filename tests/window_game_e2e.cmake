@@ -10,4 +10,4 @@ add_test(NAME window_game_e2e
                  $<TARGET_FILE:pyroskip> $<TARGET_FILE:window-close-request>
                  $<TARGET_FILE:window-game-probe>
          WORKING_DIRECTORY ${CMAKE_SOURCE_DIR})
-set_tests_properties(window_game_e2e PROPERTIES TIMEOUT 240)
+set_tests_properties(window_game_e2e PROPERTIES TIMEOUT 240 LABELS window)

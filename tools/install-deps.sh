@@ -7,7 +7,7 @@ packages=(g++ cmake make pkg-config libsdl2-dev libsdl2-ttf-dev libsdl2-mixer-de
           libfontconfig-dev libpng-dev fonts-vlgothic)
 if [[ "${1:-}" == "--test" ]]; then
     packages+=(googletest libgtest-dev libbenchmark-dev xvfb xauth xdotool x11-utils
-               imagemagick desktop-file-utils lame valgrind clang libclang-rt-14-dev)
+               imagemagick desktop-file-utils lame valgrind clang libclang-rt-14-dev clang-format)
 fi
 
 missing=()
@@ -23,5 +23,8 @@ if [[ $(id -u) -ne 0 ]]; then
     sudo=(sudo)
 fi
 echo "Installing: ${missing[*]}"
-"${sudo[@]}" apt-get update -qq
-DEBIAN_FRONTEND=noninteractive "${sudo[@]}" apt-get install -y -qq --no-install-recommends "${missing[@]}"
+# Waits for another apt-get run rather than failing on its lock.
+lock=(-o DPkg::Lock::Timeout=900)
+"${sudo[@]}" apt-get "${lock[@]}" update -qq
+DEBIAN_FRONTEND=noninteractive "${sudo[@]}" apt-get "${lock[@]}" install -y -qq \
+    --no-install-recommends "${missing[@]}"

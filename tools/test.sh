@@ -4,17 +4,16 @@
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 bash "$root/tools/install-deps.sh" --test
-cmake -S "$root" -B "$root/build-test" -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
-cmake --build "$root/build-test" -j "$(nproc)"
-(cd "$root/build-test" && ctest --output-on-failure -j "$(nproc)")
+bash "$root/tools/check-format.sh"
+cd "$root"
+# The presets of CMakePresets.json: ci first, then asan.
+cmake --preset ci >/dev/null
+cmake --build --preset ci -j "$(nproc)"
+ctest --preset ci -j "$(nproc)"
 
 # The sanitizer pass, leaving out only package_deb, which packs the same files
-# again. Leaks are suppressed in third-party libraries only (tests/lsan.supp).
-export ASAN_OPTIONS=detect_leaks=1:strict_string_checks=1
-export LSAN_OPTIONS=suppressions=$root/tests/lsan.supp:print_suppressions=0
-export UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1
-cmake -S "$root" -B "$root/build-asan" -DCMAKE_BUILD_TYPE=RelWithDebInfo \
-    -DPYROSKIP_SANITIZE=ON -DPYROSKIP_BENCH=OFF >/dev/null
-cmake --build "$root/build-asan" -j "$(nproc)"
-cd "$root/build-asan"
-ctest --output-on-failure -j "$(nproc)" -E '^package_deb$'
+# again. Leaks are suppressed in third-party libraries only (tests/lsan.supp);
+# the preset sets the sanitizers' options.
+cmake --preset asan >/dev/null
+cmake --build --preset asan -j "$(nproc)"
+ctest --preset asan -j "$(nproc)"
