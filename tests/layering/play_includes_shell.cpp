@@ -1,0 +1,2 @@
+// Must not compile: play sits below the shell.
+#include "shell.h"
