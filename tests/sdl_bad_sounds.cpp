@@ -7,11 +7,13 @@
 #include <sys/stat.h>
 
 #include <algorithm>
+#include <cmath>
 #include <cstdint>
 #include <cstdio>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
+#include <initializer_list>
 #include <iterator>
 #include <random>
 #include <string>
@@ -89,6 +91,25 @@ void ReplaceWithDirectory(const fs::path& path) {
     fs::create_directory(path);
 }
 
+// Sparse: it takes no room on the disk, and the loader must not read it.
+void GrowTo50Gigabytes(const fs::path& path) {
+    fs::resize_file(path, 50ull << 30);
+}
+
+// A tracker module (no samples, one pattern) under an MP3's name: the
+// mixer's module player would take it and decode it at length.
+Bytes TrackerModule() {
+    Bytes bytes(1084 + 1024, 0);
+    std::memcpy(bytes.data(), "hostile", 7);
+    bytes[950] = 1;  // song length in patterns
+    std::memcpy(bytes.data() + 1080, "M.K.", 4);
+    return bytes;
+}
+
+void ReplaceWithTrackerModule(const fs::path& path) {
+    WriteAll(path, TrackerModule());
+}
+
 // ---- Start-up with one file broken ----------------------------------------------
 
 struct BrokenFileCase {
@@ -154,7 +175,9 @@ INSTANTIATE_TEST_SUITE_P(
                       BrokenFileCase{"Mp3CutToAFewHundredBytes", 2, CutToFewHundredBytes},
                       BrokenFileCase{"RandomBytesNamedMp3", 3, FillWithRandomBytes},
                       BrokenFileCase{"WaveWithBrokenHeader", 0, BreakWaveHeader},
-                      BrokenFileCase{"DirectoryInPlaceOfAFile", 1, ReplaceWithDirectory}),
+                      BrokenFileCase{"DirectoryInPlaceOfAFile", 1, ReplaceWithDirectory},
+                      BrokenFileCase{"WaveOf50GigabytesSparse", 0, GrowTo50Gigabytes},
+                      BrokenFileCase{"TrackerModuleNamedMp3", 2, ReplaceWithTrackerModule}),
     [](const ::testing::TestParamInfo<BrokenFileCase>& info) { return info.param.name; });
 
 // An MP3 cut in half still holds half a piece of valid frames: it loads
@@ -206,13 +229,14 @@ protected:
     }
     // A failed load: -1, one line on stderr naming the file, and no handle
     // used up.
-    void ExpectRefused(const fs::path& path) {
+    void ExpectRefused(const fs::path& path, const char* reason = "") {
         testing::internal::CaptureStderr();
         const int handle = LoadSoundHandle(path.c_str(), 3);
         const std::string err = testing::internal::GetCapturedStderr();
         EXPECT_EQ(handle, -1) << path;
         EXPECT_EQ(LineCount(err), 1) << path << ": " << err;
         EXPECT_NE(err.find(path.string()), std::string::npos) << err;
+        EXPECT_NE(err.find(reason), std::string::npos) << err;
     }
     ScopedEnv audio_{"SDL_AUDIODRIVER", "dummy"};
     fs::path dir;
@@ -323,6 +347,158 @@ TEST_F(SoundLoaderTest, WavesWithBrokenHeadersAreRefused) {
     const fs::path good = dir / "good.wav";
     WriteAll(good, MakeWave({}));
     EXPECT_EQ(LoadSoundHandle(good.c_str(), 3), 0);
+}
+
+// ---- Hostile files: small files that claim long sounds, other formats ----------
+
+Bytes Concat(std::initializer_list<Bytes> parts) {
+    Bytes all;
+    for (const Bytes& part : parts) {
+        all.insert(all.end(), part.begin(), part.end());
+    }
+    return all;
+}
+
+Bytes Text(const char* text, size_t size) {
+    return Bytes(text, text + size);
+}
+
+// Silent MPEG layer III frames: all-zero side information decodes to
+// silence. MPEG-1, 32 kbit/s, 32 kHz, mono: 144 bytes and 1152 samples a
+// frame. MPEG-2, 8 kbit/s, 16 kHz: 36 bytes and 576 samples.
+constexpr uint8_t Mpeg1Header[4] = {0xFF, 0xFB, 0x18, 0xC0};
+constexpr uint8_t Mpeg2Header[4] = {0xFF, 0xF3, 0x18, 0xC0};
+
+Bytes SilentFrames(const uint8_t (&header)[4], size_t frameBytes, size_t frames) {
+    Bytes bytes;
+    for (size_t i = 0; i < frames; ++i) {
+        bytes.insert(bytes.end(), header, header + 4);
+        bytes.resize(bytes.size() + frameBytes - 4, 0);
+    }
+    return bytes;
+}
+
+size_t Mpeg1FramesFor(double seconds) {
+    return static_cast<size_t>(std::ceil(seconds * 32000 / 1152));
+}
+
+Bytes SilentMp3(double seconds) {
+    return SilentFrames(Mpeg1Header, 144, Mpeg1FramesFor(seconds));
+}
+
+const Bytes EmptyId3Tag = {'I', 'D', '3', 3, 0, 0, 0, 0, 0, 0};
+
+Bytes VocFile() {
+    Bytes bytes = Text("Creative Voice File\x1A\x1A\x00\x0A\x01\x29\x11", 26);
+    // One sound block of 16 MB of 8-bit samples at 3906 Hz, of which 100 are here.
+    const Bytes block = {1, 0xFF, 0xFF, 0xFF, 0, 0};
+    bytes.insert(bytes.end(), block.begin(), block.end());
+    bytes.resize(bytes.size() + 100, 0x80);
+    return bytes;
+}
+
+struct HostileSound {
+    const char* name;
+    const char* file;
+    Bytes bytes;
+    const char* reason;  // part of the refusal line
+};
+
+// Each file is refused before any decoder sees it, with one line naming the
+// file and why; none of them costs time or memory to refuse.
+TEST_F(SoundLoaderTest, HostileFilesAreRefusedBeforeDecoding) {
+    WaveHeader tenHertz;
+    tenHertz.rate = 10;
+    tenHertz.blockAlign = 2;
+    tenHertz.dataSamples = 100000;
+    WaveHeader threeChannels;
+    threeChannels.channels = 3;
+    threeChannels.blockAlign = 6;
+    WaveHeader floats;
+    floats.formatTag = 3;
+    floats.bits = 32;
+    floats.blockAlign = 4;
+    // 16-bit mono at 8 kHz, one second over two minutes: 1.9 MB.
+    WaveHeader overLong;
+    overLong.rate = 8000;
+    overLong.dataSamples = 121 * 8000;
+    const Bytes noTag = {};
+    const HostileSound cases[] = {
+        {"tracker module", "module.mp3", TrackerModule(), "not an MP3"},
+        {"VOC", "voice.mp3", VocFile(), "not an MP3"},
+        {"Ogg", "ogg.mp3", Concat({Text("OggS", 4), RandomBytes(7, 4000)}), "not an MP3"},
+        {"MIDI", "midi.mp3", Concat({Text("MThd\0\0\0\6", 8), RandomBytes(8, 200)}), "not an MP3"},
+        {"WAVE named .mp3", "wave.mp3", MakeWave({}), "not an MP3"},
+        {"MP3 named .wav", "music.wav", SilentMp3(1), "not a WAVE"},
+        {"AIFF named .wav", "aiff.wav", Concat({Text("FORM\0\0\1\0AIFF", 12), Bytes(256)}),
+         "not a WAVE"},
+        {"neither .wav nor .mp3", "sound.ogg", MakeWave({}), "not named .wav or .mp3"},
+        {"WAVE at 10 Hz", "slow.wav", MakeWave(tenHertz), "sample rate"},
+        {"WAVE of three channels", "three.wav", MakeWave(threeChannels), "mono or stereo"},
+        {"WAVE of floats", "float.wav", MakeWave(floats), "not PCM"},
+        {"WAVE over two minutes", "long.wav", MakeWave(overLong), "longer than 120 s"},
+        {"MP3 of ten minutes", "long.mp3", SilentMp3(600), "longer than 120 s"},
+        {"MP3 just over two minutes", "over.mp3", SilentMp3(120.1), "longer than 120 s"},
+        // The mixer takes an untagged stream for an MP3 only by an MPEG-1
+        // frame; it would try this one as a tracker module.
+        {"MPEG-2 without a tag", "mpeg2.mp3", SilentFrames(Mpeg2Header, 36, 100), "not an MP3"},
+        {"junk between frames", "junk.mp3", Concat({SilentMp3(1), RandomBytes(9, 7), SilentMp3(1)}),
+         "not MPEG audio frames"},
+        {"ID3 tag longer than the file", "tag.mp3",
+         Concat({Bytes{'I', 'D', '3', 3, 0, 0, 0x7F, 0x7F, 0x7F, 0x7F}, SilentMp3(1)}),
+         "nothing after its ID3 tag"},
+        {"ID3 tag and no frame", "empty.mp3", Concat({EmptyId3Tag, RandomBytes(10, 500)}),
+         "no MPEG audio frame"},
+    };
+    for (const HostileSound& c : cases) {
+        SCOPED_TRACE(c.name);
+        const fs::path path = dir / c.file;
+        WriteAll(path, c.bytes);
+        ExpectRefused(path, c.reason);
+    }
+    // Sparse files: one byte over the size cap, and 50 GB.
+    for (uintmax_t size : {uintmax_t{8 << 20} + 1, uintmax_t{50} << 30}) {
+        const fs::path path = dir / ("huge-" + std::to_string(size) + ".wav");
+        WriteAll(path, MakeWave({}));
+        fs::resize_file(path, size);
+        ExpectRefused(path, "larger than 8 MB");
+    }
+}
+
+// What the checks let through decodes to the length its frames or samples
+// give, at the mixer's 44100 Hz: a data chunk that claims more than the file
+// holds is cut to what is there, an MPEG-2 stream behind a tag plays, and a
+// sound just under the length cap still loads.
+TEST_F(SoundLoaderTest, FilesTheChecksPassDecodeToTheirOwnLength) {
+    WaveHeader claimsFourGigabytes;
+    const Bytes wave = MakeWave(claimsFourGigabytes);
+    Bytes overclaiming = wave;
+    const size_t dataSize = wave.size() - 4 - 2205 * 2;
+    overclaiming[dataSize] = 0xF0;
+    overclaiming[dataSize + 1] = overclaiming[dataSize + 2] = overclaiming[dataSize + 3] = 0xFF;
+    ASSERT_EQ(std::memcmp(overclaiming.data() + dataSize - 4, "data", 4), 0);
+    const struct {
+        const char* file;
+        Bytes bytes;
+        double seconds;
+    } cases[] = {
+        {"claims.wav", overclaiming, 0.1},
+        {"mpeg2.mp3", Concat({EmptyId3Tag, SilentFrames(Mpeg2Header, 36, 100)}),
+         100 * 576 / 16000.0},
+        {"under.mp3", SilentMp3(119.9), Mpeg1FramesFor(119.9) * 1152 / 32000.0},
+    };
+    for (const auto& c : cases) {
+        const fs::path path = dir / c.file;
+        WriteAll(path, c.bytes);
+        testing::internal::CaptureStderr();
+        Mix_Chunk* chunk = DecodeSoundFile(path.c_str());
+        const std::string err = testing::internal::GetCapturedStderr();
+        ASSERT_NE(chunk, nullptr) << c.file << ": " << err;
+        EXPECT_EQ(err, "") << c.file;
+        // 16-bit stereo; the decoder and resampler may add or drop a frame's worth.
+        EXPECT_NEAR(chunk->alen / 4 / 44100.0, c.seconds, 0.08) << c.file;
+        Mix_FreeChunk(chunk);
+    }
 }
 
 // Reading from a pipe would wait for a writer for ever, and a device may

@@ -4,6 +4,6 @@
 
 struct Mix_Chunk;
 
-// Null when the file cannot be read or decoded, after one line on stderr
-// naming the file.
+// Null when the file cannot be read or decoded, or is not a sound the game
+// can use (see sound_file_check.h), after one line on stderr naming the file.
 Mix_Chunk* DecodeSoundFile(const char* path);
