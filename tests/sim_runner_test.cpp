@@ -1,14 +1,23 @@
 // The headless runner as a user drives it: scripts, options, outputs, and the
 // errors of bad input.
+#include <fcntl.h>
 #include <gtest/gtest.h>
 #include <sys/stat.h>
+#include <sys/sysmacros.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
+#include <csignal>
 #include <cstdio>
 #include <cstdlib>
+#include <filesystem>
 #include <fstream>
+#include <functional>
+#include <memory>
 #include <sstream>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "sim/input_script.h"
@@ -31,6 +40,40 @@ std::string ReadFile(const std::string& path) {
 bool Exists(const std::string& path) {
     struct stat info = {};
     return stat(path.c_str(), &info) == 0;
+}
+
+// The names in a directory, sorted, space-separated.
+std::string Listing(const std::string& dir) {
+    std::vector<std::string> names;
+    for (const auto& entry : std::filesystem::directory_iterator(dir)) {
+        names.push_back(entry.path().filename().string());
+    }
+    std::sort(names.begin(), names.end());
+    std::string all;
+    for (const std::string& name : names) {
+        all += (all.empty() ? "" : " ") + name;
+    }
+    return all;
+}
+
+// What a path is, to tell whether anything replaced or changed it: its
+// type, inode, links and mode, and its target or its bytes.
+std::string Fingerprint(const std::string& path) {
+    struct stat info = {};
+    if (lstat(path.c_str(), &info) != 0) {
+        return "missing";
+    }
+    std::ostringstream f;
+    f << std::oct << info.st_mode << std::dec << " inode " << info.st_ino << " links "
+      << info.st_nlink << " device " << info.st_rdev;
+    if (S_ISLNK(info.st_mode)) {
+        char target[4096] = {};
+        f << " -> " << std::string(target, readlink(path.c_str(), target, sizeof target - 1));
+    } else if (S_ISREG(info.st_mode)) {
+        const std::string bytes = ReadFile(path);
+        f << " " << bytes.size() << " bytes " << bytes.substr(0, 24);
+    }
+    return f.str();
 }
 
 struct SimRunnerTest : ::testing::Test {
@@ -189,8 +232,7 @@ TEST_F(SimRunnerTest, BadInputIsOneLineNamingTheCauseAndStatusTwo) {
         EXPECT_TRUE(r.out.empty()) << c.args;
     }
     // The failed script run left no trace behind, not even a partial one.
-    EXPECT_FALSE(Exists(dir + "/t.json"));
-    EXPECT_FALSE(Exists(dir + "/t.json.partial"));
+    EXPECT_EQ(Listing(dir), "bad.txt blocker err out");
 }
 
 TEST_F(SimRunnerTest, HelpPrintsUsageAndSucceeds) {
@@ -212,4 +254,277 @@ TEST_F(SimRunnerTest, PlaysTheSameWithoutSoundFiles) {
     EXPECT_EQ(without.out, withSounds.out);
     EXPECT_EQ(ReadFile(dir + "/calls2"), ReadFile(dir + "/calls1"));
     EXPECT_NE(ReadFile(dir + "/calls2").find("play bgmBattle loop"), std::string::npos);
+}
+
+// ---- Hostile paths ----------------------------------------------------------------
+
+namespace {
+
+// A character device of our own, the same as /dev/null, so that a runner that
+// replaced it would not break the machine; /dev/null itself where making a
+// device node is not allowed (and the runner could not replace it either).
+std::string NullDevice(const std::string& dir) {
+    const std::string node = dir + "/null";
+    return mknod(node.c_str(), S_IFCHR | 0666, makedev(1, 3)) == 0 ? node : "/dev/null";
+}
+
+int CountLines(const std::string& text) {
+    return static_cast<int>(std::count(text.begin(), text.end(), '\n'));
+}
+
+// Reads a FIFO on a thread of its own while the runner writes it; a FIFO the
+// runner never opened is opened here so that the reader ends.
+struct FifoReader {
+    std::string path;
+    std::string got;
+    std::thread thread;
+    explicit FifoReader(const std::string& fifo) : path(fifo) {
+        thread = std::thread([this] { got = ReadFile(path); });
+    }
+    std::string Finish() {
+        const int fd = open(path.c_str(), O_WRONLY | O_NONBLOCK);
+        if (fd >= 0) {
+            close(fd);
+        }
+        if (thread.joinable()) {
+            thread.join();
+        }
+        return got;
+    }
+};
+
+}  // namespace
+
+// Each output path the runner must not destroy: a device, a descriptor, a
+// link, a read-only file, a hard link, a FIFO, a directory, the script
+// itself, one path for two outputs. Whatever the path held stays as it was
+// (or, for a file behind a link or a hard link, holds the trace), a refusal
+// is one line and status 2 before any frame runs, and no temporary file is
+// left behind.
+TEST_F(SimRunnerTest, OutputPathsThatAreNotPlainFilesAreNeverReplaced) {
+    struct Case {
+        const char* name;
+        std::function<std::string()> setUp;  // returns the arguments
+        int status;
+        std::vector<std::string> untouched;
+        std::function<void(const Result&)> check;
+    };
+    const std::string script = "right\n.*9\n";
+    std::unique_ptr<FifoReader> reader;
+    const Case cases[] = {
+        {"character device, twice",
+         [&] {
+             const std::string node = NullDevice(dir);
+             return "--trace '" + node + "' --calls '" + node + "'";
+         },
+         0,
+         {"null"},
+         nullptr},
+        {"descriptor",
+         [&] { return std::string("--trace /dev/stdout"); },
+         0,
+         {},
+         [&](const Result& r) { EXPECT_EQ(CountLines(r.out), 3); }},
+        {"symbolic link to a file",
+         [&] {
+             Write("target.txt", "old");
+             symlink("target.txt", (dir + "/link.txt").c_str());
+             return std::string("--trace link.txt");
+         },
+         0,
+         {"link.txt"},
+         [&](const Result&) { EXPECT_EQ(CountLines(ReadFile(dir + "/target.txt")), 3); }},
+        {"read-only file",
+         [&] {
+             chmod(Write("ro.txt", "mine").c_str(), 0444);
+             return std::string("--trace ro.txt");
+         },
+         2,
+         {"ro.txt"},
+         nullptr},
+        {"hard link",
+         [&] {
+             link(Write("one.txt", "old").c_str(), (dir + "/two.txt").c_str());
+             return std::string("--trace one.txt");
+         },
+         0,
+         {},
+         [&](const Result&) {
+             EXPECT_EQ(CountLines(ReadFile(dir + "/two.txt")), 3);
+             EXPECT_EQ(Fingerprint(dir + "/one.txt"), Fingerprint(dir + "/two.txt"));
+         }},
+        {"FIFO",
+         [&] {
+             mkfifo((dir + "/fifo").c_str(), 0600);
+             reader = std::make_unique<FifoReader>(dir + "/fifo");
+             return std::string("--trace fifo");
+         },
+         0,
+         {"fifo"},
+         [&](const Result&) { EXPECT_EQ(CountLines(reader->Finish()), 3); }},
+        {"directory",
+         [&] {
+             std::filesystem::create_directory(dir + "/d");
+             return std::string("--calls calls.txt --trace d");
+         },
+         2,
+         {"d"},
+         nullptr},
+        {"dangling link",
+         [&] {
+             symlink("nowhere", (dir + "/dangling").c_str());
+             return std::string("--trace dangling");
+         },
+         2,
+         {"dangling"},
+         nullptr},
+        {"the script",
+         [&] {
+             Write("s.txt", script);
+             return std::string("--input s.txt --calls calls.txt --trace s.txt");
+         },
+         2,
+         {"s.txt"},
+         nullptr},
+        {"the script by another name",
+         [&] {
+             Write("s.txt", script);
+             symlink("s.txt", (dir + "/alias.txt").c_str());
+             return "--input ./s.txt --calls '" + dir + "/alias.txt'";
+         },
+         2,
+         {"s.txt", "alias.txt"},
+         nullptr},
+        {"one new path for two outputs",
+         [&] { return "--trace same.txt --calls '" + dir + "/./same.txt'"; },
+         2,
+         {"same.txt"},
+         nullptr},
+        {"the trace in the PNG directory's place",
+         [&] { return std::string("--trace p --png p"); },
+         2,
+         {"p"},
+         nullptr},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        TearDown();
+        SetUp();
+        const std::string args = c.setUp();
+        std::vector<std::string> before;
+        for (const std::string& path : c.untouched) {
+            before.push_back(Fingerprint(dir + "/" + path));
+        }
+        Write("out", "");
+        Write("err", "");
+        const std::string listing = Listing(dir);
+        const Result r = Run("--frames 3 " + args, dir);
+        EXPECT_EQ(r.status, c.status) << r.err;
+        EXPECT_EQ(CountLines(r.err), c.status == 0 ? 0 : 1) << r.err;
+        for (size_t i = 0; i < c.untouched.size(); ++i) {
+            EXPECT_EQ(Fingerprint(dir + "/" + c.untouched[i]), before[i]) << c.untouched[i];
+        }
+        if (c.status != 0) {
+            // Nothing written, not even a temporary file.
+            EXPECT_EQ(Listing(dir), listing);
+        } else {
+            EXPECT_EQ(Listing(dir).find("partial"), std::string::npos) << Listing(dir);
+        }
+        if (c.check) {
+            c.check(r);
+        }
+        if (reader) {
+            reader->Finish();
+            reader.reset();
+        }
+    }
+}
+
+// The script is read once, whatever it is: a FIFO is not opened twice (it
+// would wait for a second writer for ever), and what cannot be read, a
+// directory or a closed standard input, is an error and not an empty script.
+// Error lines stay single and short whatever the bad input holds.
+TEST_F(SimRunnerTest, ScriptsFromAnywhereAreReadOnceAndBadOnesAreOneShortLine) {
+    mkfifo((dir + "/fifo").c_str(), 0600);
+    const auto feedFifo = [&](const std::string& text) {
+        return std::thread([this, text] { std::ofstream(dir + "/fifo") << text; });
+    };
+    // A hang ends as status 124 instead of stalling the suite.
+    const std::string limit = "timeout 60";
+    {
+        std::thread writer = feedFifo("");
+        const Result r = Run("--input fifo --trace -", dir, limit);
+        writer.join();
+        EXPECT_EQ(r.status, 0) << r.err;
+        EXPECT_EQ(r.out, "");
+    }
+    {
+        std::thread writer = feedFifo("right*4\n");
+        const Result r = Run("--input fifo --trace -", dir, limit);
+        writer.join();
+        EXPECT_EQ(r.status, 0) << r.err;
+        EXPECT_EQ(CountLines(r.out), 4);
+    }
+    Write("huge.txt", ".\n" + std::string(5 << 20, 'x') + "\n");
+    const struct {
+        std::string args;
+        std::string mention;
+    } bad[] = {
+        {"--input '" + dir + "'", dir + ": cannot read"},
+        {"--input - <&-", "<stdin>: cannot read"},
+        {"--input huge.txt", "huge.txt:2: unknown key 'xxxxxxxx"},
+        {"--seed \"$(printf '1\\n\\033[2J')\"", "not '1\\n\\x1b[2J'"},
+        {"--frames 3 --trace \"$(printf 'a\\nb')/t\"", "a\\nb/t: cannot write"},
+    };
+    for (const auto& c : bad) {
+        const Result r = Run(c.args, dir, limit);
+        EXPECT_EQ(r.status, 2) << c.args;
+        EXPECT_EQ(Lines(r.err).size(), 1u) << c.args << "\n" << r.err;
+        EXPECT_LT(r.err.size(), 300u) << c.args;
+        EXPECT_NE(r.err.find(c.mention), std::string::npos) << c.args << "\n" << r.err;
+    }
+}
+
+// SIGINT or SIGTERM in mid-run removes the temporary files, the PNG frames
+// written and the PNG directory if the run made it, and ends the runner by
+// that signal. An existing trace and PNG directory, and a file of the user's
+// in it, stay as they were.
+TEST_F(SimRunnerTest, AnInterruptedRunLeavesNothingBehind) {
+    for (const int sig : {SIGTERM, SIGINT}) {
+        for (const bool existing : {false, true}) {
+            SCOPED_TRACE(std::string(strsignal(sig)) + (existing ? ", existing outputs" : ""));
+            TearDown();
+            SetUp();
+            if (existing) {
+                std::filesystem::create_directory(dir + "/png");
+                Write("png/mine.txt", "mine");
+                Write("t.jsonl", "old trace");
+            }
+            const std::string listing = Listing(dir);
+            const pid_t pid = fork();
+            if (pid == 0) {
+                if (chdir(dir.c_str()) != 0) {
+                    _exit(127);
+                }
+                execl(PYROSKIP_SIM, "pyroskip-sim", "--frames", "100000000", "--trace", "t.jsonl",
+                      "--calls", "c.txt", "--png", "png", "--every", "10", nullptr);
+                _exit(127);
+            }
+            ASSERT_GT(pid, 0);
+            // Until it has written two frames (a minute at most, under the sanitizers).
+            for (int i = 0; i < 1200 && !Exists(dir + "/png/frame-000010.png"); ++i) {
+                usleep(50000);
+            }
+            EXPECT_TRUE(Exists(dir + "/png/frame-000010.png"));
+            kill(pid, sig);
+            int status = 0;
+            ASSERT_EQ(waitpid(pid, &status, 0), pid);
+            EXPECT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == sig) << status;
+            EXPECT_EQ(Listing(dir), listing);
+            if (existing) {
+                EXPECT_EQ(Listing(dir + "/png"), "mine.txt");
+                EXPECT_EQ(ReadFile(dir + "/t.jsonl"), "old trace");
+            }
+        }
+    }
 }

@@ -3,6 +3,7 @@
 #include <cstring>
 
 #include "input.h"
+#include "sim/quote.h"
 
 namespace {
 
@@ -57,7 +58,7 @@ bool ParseHeldKeys(const std::string& held, uint32_t* word, std::string* reason)
     }
     if (held.size() > 2 && held[0] == '0' && (held[1] == 'x' || held[1] == 'X')) {
         if (!ParseHexWord(held.substr(2), word)) {
-            *reason = "bad hexadecimal word '" + held + "'";
+            *reason = "bad hexadecimal word '" + Quoted(held) + "'";
             return false;
         }
         return true;
@@ -76,7 +77,7 @@ bool ParseHeldKeys(const std::string& held, uint32_t* word, std::string* reason)
             }
         }
         if (!known) {
-            *reason = "unknown key '" + name + "'";
+            *reason = "unknown key '" + Quoted(name) + "'";
             return false;
         }
         if (plus == std::string::npos) {
@@ -114,7 +115,7 @@ bool ParseLine(const std::string& line, InputScript* script, std::string* reason
     const size_t star = content.find('*');
     uint64_t count = 1;
     if (star != std::string::npos && !ParseCount(Trim(content.substr(star + 1)), &count)) {
-        *reason = "bad frame count '" + Trim(content.substr(star + 1)) + "'";
+        *reason = "bad frame count '" + Quoted(Trim(content.substr(star + 1))) + "'";
         return false;
     }
     uint32_t word = 0;

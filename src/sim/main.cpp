@@ -1,10 +1,6 @@
 // The headless runner: plays the game without window, sound device or
 // keyboard, from an input script, into a trace, a calls log and PNG frames.
 #include <cstdio>
-#include <fstream>
-#include <iostream>
-#include <iterator>
-#include <sstream>
 #include <string>
 
 #include "platform.h"
@@ -14,6 +10,8 @@
 #include "sim/input_script.h"
 #include "sim/options.h"
 #include "sim/output.h"
+#include "sim/quote.h"
+#include "sim/system.h"
 #include "sim/trace.h"
 
 namespace {
@@ -27,42 +25,17 @@ int Fail(const std::string& message) {
 
 bool ReadScript(const std::string& path, InputScript* script, std::string* error) {
     std::string text;
-    if (path == "-") {
-        text.assign(std::istreambuf_iterator<char>(std::cin), std::istreambuf_iterator<char>());
-    } else {
-        std::ifstream file(path, std::ios::binary);
-        std::ostringstream contents;
-        if (!file || !(contents << file.rdbuf())) {
-            // An empty file reads as a failed copy too; tell the two apart.
-            std::ifstream probe(path, std::ios::binary);
-            if (!probe || probe.peek() != std::ifstream::traits_type::eof()) {
-                *error = path + ": cannot read";
-                return false;
-            }
-        }
-        text = contents.str();
+    if (!ReadScriptText(path, &text, error)) {
+        return false;
     }
     int line = 0;
     std::string reason;
     if (!ParseInputScript(text, script, &line, &reason)) {
-        *error = (path == "-" ? std::string("<stdin>") : path) + ":" + std::to_string(line) + ": " +
-                 reason;
+        *error = (path == "-" ? std::string("<stdin>") : Quoted(path, QuotedPathBytes)) + ":" +
+                 std::to_string(line) + ": " + reason;
         return false;
     }
     return true;
-}
-
-struct Run {
-    SimOutput trace;
-    SimOutput calls;
-    PngFrames png;
-};
-
-void Abandon(Run* run) {
-    callLog = nullptr;
-    AbandonSimOutput(&run->trace);
-    AbandonSimOutput(&run->calls);
-    RemovePngFrames(&run->png);
 }
 
 }  // namespace
@@ -78,6 +51,12 @@ int main(int argc, char** argv) {
         std::fputs(SimUsage, stdout);
         return 0;
     }
+    // Everything is looked at before anything is written: the outputs, then
+    // the script, read once (a FIFO cannot be read twice).
+    SimOutputs outputs;
+    if (!PlanSimOutputs(options, &outputs, &error)) {
+        return Fail(error);
+    }
     InputScript script{};
     if (!options.inputPath.empty() && !ReadScript(options.inputPath, &script, &error)) {
         return Fail(error);
@@ -85,20 +64,16 @@ int main(int argc, char** argv) {
     const int64_t frames =
         options.framesGiven ? options.frames : static_cast<int64_t>(script.totalFrames);
     if (frames > 0x7FFFFFFF) {
-        return Fail(options.inputPath + ": script longer than 2147483647 frames; give --frames");
+        return Fail(Quoted(options.inputPath, QuotedPathBytes) +
+                    ": script longer than 2147483647 frames; give --frames");
     }
-
-    Run run;
-    run.png.dir = options.pngDir;
-    if ((!options.tracePath.empty() && !OpenSimOutput(options.tracePath, &run.trace, &error)) ||
-        (!options.callsPath.empty() && !OpenSimOutput(options.callsPath, &run.calls, &error)) ||
-        (!options.pngDir.empty() && !PreparePngDir(options.pngDir, &error))) {
-        Abandon(&run);
+    if (!OpenSimOutputs(&outputs, &error)) {
+        AbandonSimOutputs(&outputs);
         return Fail(error);
     }
 
     headless.seed = options.seed;
-    callLog = run.calls.file;
+    callLog = outputs.calls.file;
     InitPlatform();
     LogFrameHeader(-1);
     StartUp();
@@ -107,20 +82,20 @@ int main(int argc, char** argv) {
         headless.padBits = NextScriptWord(script, &cursor);
         LogFrameHeader(frame);
         RunFrame();
-        if (run.trace.file != nullptr) {
-            WriteTraceLine(run.trace.file, frame);
+        if (outputs.trace.file != nullptr) {
+            WriteTraceLine(outputs.trace.file, frame);
         }
-        if (!options.pngDir.empty() && frame % options.every == 0 &&
-            !WritePngFrame(&run.png, frame, &error)) {
-            Abandon(&run);
+        if (!outputs.pngDir.empty() && frame % outputs.every == 0 &&
+            !WritePngFrame(&outputs, frame, &error)) {
+            callLog = nullptr;
+            AbandonSimOutputs(&outputs);
             ShutdownPlatform();
             return Fail(error);
         }
     }
     callLog = nullptr;
     ShutdownPlatform();
-    if (!FinishSimOutput(&run.trace, &error) || !FinishSimOutput(&run.calls, &error)) {
-        Abandon(&run);
+    if (!FinishSimOutputs(&outputs, &error)) {
         return Fail(error);
     }
     return 0;

@@ -2,6 +2,8 @@
 
 #include <cstring>
 
+#include "sim/quote.h"
+
 const char* const SimUsage =
     "usage: pyroskip-sim [--seed N] [--input FILE] [--frames N] [--trace FILE]\n"
     "                    [--calls FILE] [--png DIR [--every K]] [--help]\n"
@@ -51,7 +53,7 @@ bool ParseSimOptions(int argc, const char* const* argv, SimOptions* options, std
                                 name == "--trace" || name == "--calls" || name == "--png" ||
                                 name == "--every";
         if (!takesValue) {
-            *error = "unknown option '" + name + "'";
+            *error = "unknown option '" + Quoted(name) + "'";
             return false;
         }
         if (i + 1 >= argc) {
@@ -62,8 +64,7 @@ bool ParseSimOptions(int argc, const char* const* argv, SimOptions* options, std
         uint64_t number = 0;
         if (name == "--seed") {
             if (!ParseUnsigned(value, 0xFFFFFFFFull, &number)) {
-                *error =
-                    "--seed needs a number from 0 to 4294967295, not '" + std::string(value) + "'";
+                *error = "--seed needs a number from 0 to 4294967295, not '" + Quoted(value) + "'";
                 return false;
             }
             options->seed = static_cast<uint32_t>(number);
@@ -71,7 +72,7 @@ bool ParseSimOptions(int argc, const char* const* argv, SimOptions* options, std
             const bool every = name == "--every";
             if (!ParseUnsigned(value, MaxFrames, &number) || (every && number == 0)) {
                 *error = name + " needs a number from " + (every ? "1" : "0") +
-                         " to 2147483647, not '" + value + "'";
+                         " to 2147483647, not '" + Quoted(value) + "'";
                 return false;
             }
             if (every) {

@@ -1,93 +1,151 @@
 #include "sim/output.h"
 
-#include <sys/stat.h>
-#include <unistd.h>
-
 #include <cerrno>
 #include <cstring>
 
 #include "platform/headless/png.h"
+#include "sim/quote.h"
 
-bool OpenSimOutput(const std::string& path, SimOutput* output, std::string* error) {
-    output->path = path;
-    if (path == "-") {
-        output->file = stdout;
-        return true;
-    }
-    output->partialPath = path + ".partial";
-    output->file = std::fopen(output->partialPath.c_str(), "w");
-    if (output->file == nullptr) {
-        *error = path + ": cannot write: " + std::strerror(errno);
-        return false;
-    }
-    return true;
-}
+namespace {
 
-bool FinishSimOutput(SimOutput* output, std::string* error) {
+struct Named {
+    const char* role;
+    const std::string* path;
+    FileKey key;
+    bool sharable;
+};
+
+bool CloseOutput(SimOutput* output, std::string* error) {
     if (output->file == nullptr) {
         return true;
     }
     bool ok = std::fflush(output->file) == 0 && std::ferror(output->file) == 0;
+    int saved = errno;
     if (output->file != stdout) {
-        ok = std::fclose(output->file) == 0 && ok;
-        output->file = nullptr;
-        if (ok && std::rename(output->partialPath.c_str(), output->path.c_str()) != 0) {
+        if (std::fclose(output->file) != 0 && ok) {
             ok = false;
-        }
-        if (!ok) {
-            std::remove(output->partialPath.c_str());
+            saved = errno;
         }
     }
     output->file = nullptr;
     if (!ok) {
-        *error = output->path + ": write failed: " + std::strerror(errno);
+        *error =
+            Quoted(output->plan.path, QuotedPathBytes) + ": write failed: " + std::strerror(saved);
     }
     return ok;
 }
 
-void AbandonSimOutput(SimOutput* output) {
-    if (output->file != nullptr && output->file != stdout) {
-        std::fclose(output->file);
-        std::remove(output->partialPath.c_str());
-    }
-    output->file = nullptr;
-}
+}  // namespace
 
-bool PreparePngDir(const std::string& dir, std::string* error) {
-    struct stat info = {};
-    if (stat(dir.c_str(), &info) == 0) {
-        if (!S_ISDIR(info.st_mode)) {
-            *error = dir + ": not a directory";
+bool PlanSimOutputs(const SimOptions& options, SimOutputs* outputs, std::string* error) {
+    Named named[4];
+    int count = 0;
+    if (!options.inputPath.empty() && options.inputPath != "-") {
+        named[count++] = {"input script", &options.inputPath, KeyOfPath(options.inputPath), false};
+    }
+    const struct {
+        const std::string& path;
+        SimOutput* output;
+        const char* role;
+    } files[] = {{options.tracePath, &outputs->trace, "trace"},
+                 {options.callsPath, &outputs->calls, "calls log"}};
+    for (const auto& f : files) {
+        if (f.path.empty()) {
+            continue;
+        }
+        if (!PlanOutputFile(f.path, &f.output->plan, error)) {
             return false;
         }
-    } else if (mkdir(dir.c_str(), 0777) != 0) {
-        *error = dir + ": cannot create directory: " + std::strerror(errno);
-        return false;
+        named[count++] = {f.role, &f.path, f.output->plan.key, f.output->plan.sharable};
     }
-    if (access(dir.c_str(), W_OK) != 0) {
-        *error = dir + ": cannot write: " + std::strerror(errno);
-        return false;
+    outputs->pngDir = options.pngDir;
+    outputs->every = static_cast<int>(options.every);
+    if (!options.pngDir.empty()) {
+        FileKey key;
+        if (!PlanOutputDirectory(options.pngDir, &outputs->createPngDir, &key, error)) {
+            return false;
+        }
+        named[count++] = {"PNG directory", &options.pngDir, key, false};
+    }
+    for (int a = 0; a < count; ++a) {
+        for (int b = a + 1; b < count; ++b) {
+            if (SameFile(named[a].key, named[b].key) && !(named[a].sharable && named[b].sharable)) {
+                *error = Quoted(*named[b].path, QuotedPathBytes) + ": both the " + named[a].role +
+                         " and the " + named[b].role;
+                return false;
+            }
+        }
     }
     return true;
 }
 
-bool WritePngFrame(PngFrames* frames, int frame, std::string* error) {
+bool OpenSimOutputs(SimOutputs* outputs, std::string* error) {
+    RemoveLeftoversOnSignals();
+    const struct {
+        SimOutput* output;
+        int slot;
+    } files[] = {{&outputs->trace, LeftoverTrace}, {&outputs->calls, LeftoverCalls}};
+    for (const auto& f : files) {
+        if (f.output->plan.path.empty()) {
+            continue;
+        }
+        f.output->file = OpenOutput(f.output->plan, f.slot, &f.output->temporary, error);
+        if (f.output->file == nullptr) {
+            return false;
+        }
+    }
+    if (!outputs->pngDir.empty()) {
+        if (outputs->createPngDir && !MakeOutputDirectory(outputs->pngDir, error)) {
+            return false;
+        }
+        NotePngDirectory(outputs->pngDir, outputs->every, outputs->createPngDir);
+    }
+    return true;
+}
+
+bool WritePngFrame(SimOutputs* outputs, int frame, std::string* error) {
     char name[32];
     std::snprintf(name, sizeof name, "/frame-%06d.png", frame);
-    const std::string path = frames->dir + name;
-    const std::string partial = path + ".partial";
-    if (!WriteFramebufferPng(partial.c_str()) || std::rename(partial.c_str(), path.c_str()) != 0) {
-        std::remove(partial.c_str());
-        *error = path + ": cannot write";
+    const std::string path = outputs->pngDir + name;
+    std::string temporary;
+    if (!CreateTemporaryBeside(path, LeftoverFrame, &temporary, error)) {
         return false;
     }
-    frames->written.push_back(path);
+    if (!WriteFramebufferPng(temporary.c_str())) {
+        *error = Quoted(path, QuotedPathBytes) + ": cannot write";
+        return false;
+    }
+    return PutFrameInPlace(temporary, path, error);
+}
+
+bool FinishSimOutputs(SimOutputs* outputs, std::string* error) {
+    if (!CloseOutput(&outputs->trace, error) || !CloseOutput(&outputs->calls, error)) {
+        AbandonSimOutputs(outputs);
+        return false;
+    }
+    // Whole from here on: an interrupt no longer undoes the run.
+    HoldSignals();
+    for (SimOutput* output : {&outputs->trace, &outputs->calls}) {
+        if (!output->temporary.empty()) {
+            if (!CommitOutput(output->plan, output->temporary, error)) {
+                AbandonSimOutputs(outputs);
+                return false;
+            }
+            output->temporary.clear();
+        }
+    }
+    ForgetLeftover(LeftoverTrace);
+    ForgetLeftover(LeftoverCalls);
+    NotePngDirectory("", 1, false);
     return true;
 }
 
-void RemovePngFrames(PngFrames* frames) {
-    for (const std::string& path : frames->written) {
-        std::remove(path.c_str());
+void AbandonSimOutputs(SimOutputs* outputs) {
+    for (SimOutput* output : {&outputs->trace, &outputs->calls}) {
+        if (output->file != nullptr && output->file != stdout) {
+            std::fclose(output->file);
+        }
+        output->file = nullptr;
     }
-    frames->written.clear();
+    RemoveLeftovers();
 }

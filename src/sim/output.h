@@ -1,31 +1,39 @@
-// Output files of the headless runner. Each is written under a temporary
-// name and renamed only when the run succeeded, so that a failed run leaves
-// nothing behind that looks complete.
+// Output files of the headless runner. Every path is looked at before the
+// first frame; a new path or a regular file is written under a temporary
+// name and put in place only when the run succeeded, so that a failed or
+// interrupted run leaves nothing behind that looks complete, and nothing
+// that the runner did not create is ever replaced or removed.
 #pragma once
 
 #include <cstdio>
 #include <string>
-#include <vector>
+
+#include "sim/options.h"
+#include "sim/system.h"
 
 struct SimOutput {
-    std::string path;  // "-" = stdout
-    std::string partialPath;
+    OutputPlan plan;
+    std::string temporary;
     FILE* file = nullptr;
 };
 
-// False (with the reason) when the file cannot be created.
-bool OpenSimOutput(const std::string& path, SimOutput* output, std::string* error);
-// Flushes, closes and renames into place; false when any write failed.
-bool FinishSimOutput(SimOutput* output, std::string* error);
-// Closes and removes the partial file.
-void AbandonSimOutput(SimOutput* output);
-
-// PNG frames written so far, removed again when the run fails.
-struct PngFrames {
-    std::string dir;
-    std::vector<std::string> written;
+struct SimOutputs {
+    SimOutput trace;
+    SimOutput calls;
+    std::string pngDir;
+    bool createPngDir = false;
+    int every = 1;
 };
 
-bool PreparePngDir(const std::string& dir, std::string* error);
-bool WritePngFrame(PngFrames* frames, int frame, std::string* error);
-void RemovePngFrames(PngFrames* frames);
+// Looks at every output path, and refuses an output that is the input
+// script or another output. Creates nothing.
+bool PlanSimOutputs(const SimOptions& options, SimOutputs* outputs, std::string* error);
+// Opens the outputs and makes the PNG directory; from here on an interrupt
+// or a failure removes what the run made.
+bool OpenSimOutputs(SimOutputs* outputs, std::string* error);
+bool WritePngFrame(SimOutputs* outputs, int frame, std::string* error);
+// Flushes and closes every output and puts the files in place; false when a
+// write failed, after removing what the run made.
+bool FinishSimOutputs(SimOutputs* outputs, std::string* error);
+// Closes the outputs and removes what the run made.
+void AbandonSimOutputs(SimOutputs* outputs);

@@ -5,6 +5,21 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <string>
+
+// An error line quotes at most a few dozen bytes of the bad input, with its
+// control characters escaped: one short line, whatever the input holds.
+inline bool OneShortLine(const std::string& text) {
+    if (text.empty() || text.size() > 200) {
+        return false;
+    }
+    for (const char c : text) {
+        if (static_cast<unsigned char>(c) < 0x20 || c == 0x7F) {
+            return false;
+        }
+    }
+    return true;
+}
 
 // The input is the text of a script.
 const char* CheckInputScript(const uint8_t* data, size_t size);

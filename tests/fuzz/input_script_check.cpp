@@ -109,8 +109,8 @@ const char* CheckRejected(const std::vector<std::string>& lines, int line,
     if (line < 1 || static_cast<size_t>(line) > lines.size()) {
         return "the malformed line's number is outside the script";
     }
-    if (reason.empty() || reason.find('\n') != std::string::npos) {
-        return "the reason is not one line of text";
+    if (!OneShortLine(reason)) {
+        return "the reason is not one short line of text";
     }
     if (Blank(lines[line - 1])) {
         return "a blank or comment line reported as malformed";

@@ -20,8 +20,8 @@ if [[ -z $clang ]]; then
 fi
 
 declare -A sources=(
-    [input_script]="tests/fuzz/input_script_check.cpp src/sim/input_script.cpp"
-    [sim_options]="tests/fuzz/sim_options_check.cpp src/sim/options.cpp"
+    [input_script]="tests/fuzz/input_script_check.cpp src/sim/input_script.cpp src/sim/quote.cpp"
+    [sim_options]="tests/fuzz/sim_options_check.cpp src/sim/options.cpp src/sim/quote.cpp"
 )
 declare -A checks=([input_script]=CheckInputScript [sim_options]=CheckSimOptions)
 

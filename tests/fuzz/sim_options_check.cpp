@@ -69,8 +69,8 @@ const char* CheckSimOptions(const uint8_t* data, size_t size) {
     SimOptions options;
     std::string error;
     if (!Parse(Arguments(data, size), &options, &error)) {
-        if (error.empty() || error.find('\n') != std::string::npos) {
-            return "the error is not one line of text";
+        if (!OneShortLine(error)) {
+            return "the error is not one short line of text";
         }
         return nullptr;
     }

@@ -1,0 +1,100 @@
+// The runner's dealings with the operating system: reading the script,
+// looking at and writing output paths, and cleaning up after an interrupted
+// run. The only part of the runner that depends on the system; this one is
+// POSIX (system_posix.cpp).
+#pragma once
+
+#include <cstdint>
+#include <cstdio>
+#include <string>
+
+// Reads a whole script once: "-" is standard input. False, with the reason,
+// for a directory, a closed standard input, an unreadable file, or one too
+// long to be a script.
+bool ReadScriptText(const std::string& path, std::string* text, std::string* error);
+
+// What tells two names of one file apart: the file itself when it exists,
+// else its path with the directories resolved.
+struct FileKey {
+    bool exists = false;
+    uint64_t device = 0;
+    uint64_t inode = 0;
+    std::string normalPath;
+};
+
+bool SameFile(const FileKey& a, const FileKey& b);
+// Empty key (matching nothing) for "-" and for paths that cannot be looked at.
+FileKey KeyOfPath(const std::string& path);
+
+// How an output's bytes reach it. Only a new path or a regular file is ever
+// written under a temporary name; nothing else is created, renamed or removed.
+enum class OutputWay {
+    Stdout,    // "-"
+    Direct,    // a character device, a FIFO or a descriptor (/dev/stdout): written as it is
+    Replace,   // a new path, or a regular file: a temporary file beside it, renamed over it
+    CopyBack,  // a regular file with other hard links: a temporary file, copied into it
+};
+
+struct OutputPlan {
+    std::string path;    // as given
+    std::string target;  // where the bytes go, symbolic links followed
+    OutputWay way = OutputWay::Stdout;
+    FileKey key;
+    bool sharable = false;  // a character device such as /dev/null takes any number of outputs
+    bool existed = false;
+    uint32_t mode = 0;  // of the file replaced
+    int descriptor = -1;
+};
+
+// Looks at an output path before the run, creating nothing. False, with the
+// reason, for what must not or cannot be written: a directory, a block
+// device, a read-only file, a dangling link, a missing or unwritable directory.
+bool PlanOutputFile(const std::string& path, OutputPlan* plan, std::string* error);
+
+// The same for the PNG directory: an existing writable directory, or a new
+// one in a writable directory (*create).
+bool PlanOutputDirectory(const std::string& path, bool* create, FileKey* key, std::string* error);
+
+// Opens where an output's bytes go: standard output, the device itself, or
+// a new temporary file (its name in *temporary, a leftover until committed).
+// `slot` is the output's leftover slot (below).
+FILE* OpenOutput(const OutputPlan& plan, int slot, std::string* temporary, std::string* error);
+
+// Puts a finished temporary file in place as the plan says.
+bool CommitOutput(const OutputPlan& plan, const std::string& temporary, std::string* error);
+
+bool MakeOutputDirectory(const std::string& path, std::string* error);
+
+// A new empty file beside `path`, named after it, that nothing else can have
+// opened: `path` is not touched.
+bool CreateTemporaryBeside(const std::string& path, int slot, std::string* temporary,
+                           std::string* error);
+
+// Renames a finished PNG frame into place and counts it as written, unless
+// something that is not a regular file (a link, a directory) holds its name.
+bool PutFrameInPlace(const std::string& temporary, const std::string& path, std::string* error);
+
+// ---- Leftovers of an unfinished run ---------------------------------------------
+// What a failed or interrupted run removes: its temporary files, the PNG
+// frames it wrote (frames 0, every, 2 every, ...) and the PNG directory if it
+// made it. Kept where a signal handler can read them.
+
+constexpr int LeftoverTrace = 0;
+constexpr int LeftoverCalls = 1;
+constexpr int LeftoverFrame = 2;
+
+void NoteLeftover(int slot, const std::string& path);
+void ForgetLeftover(int slot);
+void NotePngDirectory(const std::string& dir, int every, bool created);
+void CountPngFrame();
+
+// Removes every leftover; safe in a signal handler.
+void RemoveLeftovers();
+
+// From here on SIGINT, SIGTERM, SIGHUP and SIGPIPE remove the leftovers and
+// end the runner with that signal.
+void RemoveLeftoversOnSignals();
+
+// Holds those signals back while the outputs are put in place, and for the
+// rest of the run: a finished run is not undone.
+void HoldSignals();
