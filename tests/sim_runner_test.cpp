@@ -449,19 +449,26 @@ TEST_F(SimRunnerTest, ScriptsFromAnywhereAreReadOnceAndBadOnesAreOneShortLine) {
     const auto feedFifo = [&](const std::string& text) {
         return std::thread([this, text] { std::ofstream(dir + "/fifo") << text; });
     };
+    // A writer still waiting for a reader (the runner never opened the FIFO)
+    // is let go.
+    const auto finish = [&](std::thread& writer) {
+        const int fd = open((dir + "/fifo").c_str(), O_RDONLY | O_NONBLOCK);
+        writer.join();
+        close(fd);
+    };
     // A hang ends as status 124 instead of stalling the suite.
     const std::string limit = "timeout 60";
     {
         std::thread writer = feedFifo("");
         const Result r = Run("--input fifo --trace -", dir, limit);
-        writer.join();
+        finish(writer);
         EXPECT_EQ(r.status, 0) << r.err;
         EXPECT_EQ(r.out, "");
     }
     {
         std::thread writer = feedFifo("right*4\n");
         const Result r = Run("--input fifo --trace -", dir, limit);
-        writer.join();
+        finish(writer);
         EXPECT_EQ(r.status, 0) << r.err;
         EXPECT_EQ(CountLines(r.out), 4);
     }
