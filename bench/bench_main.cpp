@@ -4,6 +4,7 @@
 #include <unistd.h>
 
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 
 #include "alloc_count.h"
@@ -12,11 +13,33 @@
 #include "play/play_state.h"
 #include "shell/shell.h"
 #include "startup.h"
+#include "window_run.h"
 #include "worst_frame.h"
 
 int main(int argc, char** argv) {
     if (argc == 2 && std::strcmp(argv[1], StartupChildOption) == 0) {
         return RunStartupChild();
+    }
+    if (argc == 3 && std::strcmp(argv[1], WindowChildOption) == 0) {
+        return RunWindowChild(std::atoi(argv[2]));
+    }
+    // Ours, taken out before Google Benchmark reads the rest.
+    const size_t secondsLength = std::strlen(WindowSecondsOption);
+    for (int i = 1; i < argc; ++i) {
+        if (std::strncmp(argv[i], WindowSecondsOption, secondsLength) == 0) {
+            const int seconds = std::atoi(argv[i] + secondsLength);
+            if (seconds < 1) {
+                std::fprintf(stderr, "pyroskip-bench: %s wants a whole number of seconds\n",
+                             argv[i]);
+                return 2;
+            }
+            SetWindowSeconds(seconds);
+            for (int j = i; j < argc; ++j) {
+                argv[j] = argv[j + 1];
+            }
+            --argc;
+            --i;
+        }
     }
     // A counter that cannot see an allocation would report a clean frame.
     StartCountingAllocations();

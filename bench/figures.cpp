@@ -7,9 +7,20 @@ namespace {
 
 // Printed in this order, whichever benchmark ran first.
 const char* const FigureNames[] = {
-    "frame_ms",           "raster_ms",           "fill_floor_ms",
-    "raster_floor_ratio", "allocs_per_frame",    "pacing_mean_ms",
-    "pacing_p99_ms",      "pacing_drift_frames", "startup_ms",
+    "frame_ms",
+    "raster_ms",
+    "fill_floor_ms",
+    "raster_floor_ratio",
+    "allocs_per_frame",
+    "pacing_mean_ms",
+    "pacing_p99_ms",
+    "pacing_drift_frames",
+    "window_present_mean_ms",
+    "window_present_p99_ms",
+    "window_late_share",
+    "window_lateness_p99_ms",
+    "input_to_present_p99_ms",
+    "startup_ms",
 };
 constexpr int FigureCount = sizeof FigureNames / sizeof FigureNames[0];
 

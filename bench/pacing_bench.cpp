@@ -1,57 +1,36 @@
-// The window's 60 Hz schedule against the real clock, presenting the
-// worst-case frame 600 times: interval between presents, and how far the
-// last present lies from where 600 frames of exactly 1/60 s put it.
+// The window's 60 Hz schedule against the real clock on SDL's offscreen
+// driver, presenting the worst-case frame 600 times: intervals between the
+// present calls, their lateness against the schedule, and how far the last
+// lies from the first plus 599 frames of exactly 1/60 s.
 #include <benchmark/benchmark.h>
 
-#include <cstdint>
-#include <vector>
-
 #include "figures.h"
-#include "platform.h"
-#include "platform/sdl/backend.h"
-#include "samples.h"
-#include "worst_frame.h"
+#include "paced_frames.h"
+#include "present_log.h"
 
 namespace {
 
 constexpr int PacedFrames = 600;
-constexpr double FrameMs = 1000.0 / 60.0;
-// An interval this long is a frame a player may see stutter.
-constexpr double SlowIntervalMs = 17.5;
 
 void BM_Pacing(benchmark::State& state) {
-    std::vector<int64_t> presented(PacedFrames + 1);
-    std::vector<double> intervals;
-    intervals.reserve(PacedFrames);
+    PresentFigures f = {};
     for (auto _ : state) {
-        ReanchorFramePacer();
-        presented[0] = framePacer.anchorNs;
-        for (int frame = 1; frame <= PacedFrames; ++frame) {
-            RestoreWorstFrame();
-            RunWorstFrame();
-            Present();
-            presented[frame] = MonotonicNs();
-        }
-        state.SetIterationTime(static_cast<double>(presented[PacedFrames] - presented[0]) / 1e9);
+        StartPresentLog(PacedFrames);
+        RunPacedWorstFrames(PacedFrames);
+        StopPresentLog();
+        f = SummarisePresents(PresentLog());
+        state.SetIterationTime(f.meanMs * f.intervals / 1e3);
     }
-    intervals.clear();
-    int slow = 0;
-    for (int frame = 1; frame <= PacedFrames; ++frame) {
-        intervals.push_back(static_cast<double>(presented[frame] - presented[frame - 1]) / 1e6);
-        slow += intervals.back() > SlowIntervalMs ? 1 : 0;
-    }
-    const double totalMs = static_cast<double>(presented[PacedFrames] - presented[0]) / 1e6;
-    const double mean = totalMs / PacedFrames;
-    const double p99 = Quantile(intervals, 0.99);
-    const double drift = totalMs / FrameMs - PacedFrames;
-    state.counters["mean_ms"] = mean;
-    state.counters["p99_ms"] = p99;
-    state.counters["max_ms"] = intervals.back();
-    state.counters["drift_frames"] = drift;
-    state.counters["slow_intervals"] = slow;
-    SetFigure("pacing_mean_ms", mean);
-    SetFigure("pacing_p99_ms", p99);
-    SetFigure("pacing_drift_frames", drift);
+    state.counters["mean_ms"] = f.meanMs;
+    state.counters["p99_ms"] = f.p99Ms;
+    state.counters["max_ms"] = f.maxMs;
+    state.counters["drift_frames"] = f.driftFrames;
+    state.counters["slow_intervals"] = f.lateIntervals;
+    state.counters["lateness_p99_ms"] = f.latenessP99Ms;
+    state.counters["input_to_present_p99_ms"] = f.inputToPresentP99Ms;
+    SetFigure("pacing_mean_ms", f.meanMs);
+    SetFigure("pacing_p99_ms", f.p99Ms);
+    SetFigure("pacing_drift_frames", f.driftFrames);
 }
 
 }  // namespace

@@ -1,0 +1,21 @@
+#include "paced_frames.h"
+
+#include "platform.h"
+#include "platform/sdl/backend.h"
+#include "present_log.h"
+#include "worst_frame.h"
+
+void RunPacedWorstFrames(int frames) {
+    ReanchorFramePacer();
+    for (int frame = 0; frame < frames; ++frame) {
+        // Putting the frame back is the bench's, not the game's: it comes
+        // before the poll that starts the game's input latency.
+        RestoreWorstFrame();
+        MarkInputPoll(MonotonicNs());
+        HandleMessages();
+        EscapeHeld();
+        PollPadBits();
+        RunWorstFrame();
+        Present();
+    }
+}

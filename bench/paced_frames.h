@@ -1,0 +1,7 @@
+// The game's loop around the worst-case frame, as the window runs it: the
+// event pump and the input poll, the frame, the present with its wait.
+#pragma once
+
+// Needs ReachWorstFrame done. Every present is in the present log when it
+// is recording.
+void RunPacedWorstFrames(int frames);
