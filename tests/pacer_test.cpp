@@ -1,5 +1,6 @@
 // The 60 Hz frame schedule against a fake clock: sleeping and spinning,
-// lateness, stalls and long runs.
+// presents exactly at their deadlines, the early start of each frame's work
+// and how it follows the work's length, lateness, stalls and long runs.
 #include "platform/core/pacer.h"
 
 #include <gtest/gtest.h>
@@ -36,20 +37,43 @@ void FakeSleep(int64_t ns) {
 
 constexpr PacerClock Fake = {FakeNow, FakeSleep};
 
+// When a frame's work started and when its picture was shown.
+struct Shown {
+    int64_t workStart;
+    int64_t present;
+};
+
 class PacerTest : public ::testing::Test {
 protected:
     void SetUp() override {
         fake = {0, 1'000, 200'000, 0, 0};
+        pacer = {};
         AnchorPacer(&pacer, 0);
+        workStart = 0;
     }
-    // Returns the clock when the wait ends.
-    int64_t Frame(int64_t workNs) {
+    // One turn of the window's loop: the work, the wait for the deadline,
+    // the present (which takes `presentNs`), the wait for the next start.
+    Shown Frame(int64_t workNs, int64_t presentNs = 0) {
         fake.now += workNs;
-        WaitForNextFrame(&pacer, Fake);
-        return fake.now;
+        WaitForDeadline(&pacer, Fake);
+        const Shown shown = {workStart, fake.now};
+        fake.now += presentNs;
+        WaitForWorkStart(&pacer, Fake);
+        workStart = fake.now;
+        return shown;
     }
     Pacer pacer;
+    int64_t workStart;
 };
+
+// The present of frame k after an anchor at `anchor`: never before its
+// deadline, and within three clock reads after it (the last spin, counting
+// the frame, and the look that finds the present's time).
+void ExpectOnDeadline(const Shown& shown, int64_t anchor, int64_t k) {
+    const int64_t deadline = anchor + k * NanosPerSecond / 60;
+    EXPECT_GE(shown.present, deadline) << "frame " << k;
+    EXPECT_LE(shown.present, deadline + 3 * fake.readCost) << "frame " << k;
+}
 
 TEST(PacerStepTest, SleepsUntilTheMarginThenSpinsThenGoes) {
     struct Case {
@@ -63,11 +87,10 @@ TEST(PacerStepTest, SleepsUntilTheMarginThenSpinsThenGoes) {
         {FirstDeadline - 1'500'000, PacerSpin, 0},
         {FirstDeadline - 1, PacerSpin, 0},
         {FirstDeadline, PacerGo, 0},
+        {FirstDeadline + 5, PacerGo, 0},
     };
     for (const Case& c : cases) {
-        Pacer pacer;
-        AnchorPacer(&pacer, 0);
-        const PacerStep step = NextPacerStep(&pacer, c.now);
+        const PacerStep step = StepToward(FirstDeadline, c.now);
         EXPECT_EQ(step.action, c.action) << "at " << c.now;
         if (c.action == PacerSleep) {
             EXPECT_EQ(step.sleepNs, c.sleepNs) << "at " << c.now;
@@ -90,75 +113,150 @@ TEST(PacerStepTest, LateUpToOneFrameKeepsTheScheduleLaterReanchors) {
         {5 * NanosPerSecond, 5 * NanosPerSecond, 0},
     };
     for (const Case& c : cases) {
-        Pacer pacer;
+        Pacer pacer = {};
         AnchorPacer(&pacer, 0);
-        EXPECT_EQ(NextPacerStep(&pacer, c.now).action, PacerGo) << "at " << c.now;
+        CountShownFrame(&pacer, c.now);
         EXPECT_EQ(pacer.anchorNs, c.anchorAfter) << "at " << c.now;
         EXPECT_EQ(pacer.framesDone, c.framesAfter) << "at " << c.now;
     }
 }
 
-TEST_F(PacerTest, TenMinutesEndExactlyOnScheduleWithOneSleepPerFrame) {
+TEST(PacerLeadTest, TheFourthLongestRecentWorkPlusAMarginWithinBounds) {
+    Pacer pacer = {};
+    EXPECT_EQ(PacerLead(pacer), InitialLeadNs);
+    // Fewer than four frames measured: the shortest of them sets it.
+    pacer.workNs[0] = 2'000'000;
+    pacer.workNs[1] = 1'000'000;
+    pacer.workCount = 2;
+    EXPECT_EQ(PacerLead(pacer), 1'000'000 + LeadMarginNs);
+    // 116 frames of 1 ms, then 5, 4, 3 and 2 ms: the fourth longest is 2 ms.
+    for (int i = 0; i < WorkSamples; ++i) {
+        pacer.workNs[i] = 1'000'000;
+    }
+    pacer.workNs[7] = 5'000'000;
+    pacer.workNs[50] = 4'000'000;
+    pacer.workNs[90] = 3'000'000;
+    pacer.workNs[119] = 2'000'000;
+    pacer.workCount = WorkSamples;
+    EXPECT_EQ(PacerLead(pacer), 2'000'000 + LeadMarginNs);
+    // Work of most of a frame still leaves the input no older than half a frame.
+    std::fill(pacer.workNs, pacer.workNs + WorkSamples, 15'000'000);
+    EXPECT_EQ(PacerLead(pacer), MaxLeadNs);
+}
+
+TEST_F(PacerTest, TenMinutesPresentedOnEveryDeadlineAfterAnEarlyStart) {
     const int frames = 36'000;
+    const int64_t work = 1'000'000;
     int64_t previous = 0;
     int64_t shortest = INT64_MAX;
     int64_t longest = 0;
     for (int k = 1; k <= frames; ++k) {
-        const int64_t end = Frame(3'000'000);
-        const int64_t deadline = k * NanosPerSecond / 60;
-        ASSERT_GE(end, deadline) << "frame " << k;
-        ASSERT_LT(end, deadline + 2 * fake.readCost) << "frame " << k;
-        shortest = std::min(shortest, end - previous);
-        longest = std::max(longest, end - previous);
-        previous = end;
+        // The work varies from 0.5 to 1.5 ms; the lead follows its top.
+        const Shown shown = Frame(work / 2 + (k * 7919 % 1000) * 1'000);
+        ExpectOnDeadline(shown, 0, k);
+        if (k > WorkSamples) {
+            // The work started early by the lead and no earlier: the input
+            // is at most the longest recent work plus the margin old.
+            ASSERT_LE(shown.present - shown.workStart, 1'500'000 + LeadMarginNs + 4 * fake.readCost)
+                << "frame " << k;
+            ASSERT_GE(shown.present - shown.workStart, 1'490'000) << "frame " << k;
+        }
+        shortest = std::min(shortest, shown.present - previous);
+        longest = std::max(longest, shown.present - previous);
+        previous = shown.present;
     }
     // 36000 frames of 1/60 s are 600 s to the nanosecond: summing a rounded
     // period instead would be 24 us early by now.
     EXPECT_NEAR(static_cast<double>(previous), 600e9, 2.0 * fake.readCost);
     EXPECT_GE(shortest, FirstDeadline - 2 * fake.readCost);
     EXPECT_LE(longest, FirstDeadline + 1 + 2 * fake.readCost);
-    EXPECT_EQ(fake.sleeps, frames);
-    // The spin covers only the margin left after waking.
-    EXPECT_LT(fake.reads, frames * (2 + (1'500'000 - 200'000) / fake.readCost + 1));
+    // One sleep per frame, before its work; the rest is spun.
+    EXPECT_LE(fake.sleeps, frames + 1);
+}
+
+TEST_F(PacerTest, WorkLongerThanItsLeadPresentsAtOnceAndTheLeadGrows) {
+    for (int k = 1; k <= 200; ++k) {
+        ExpectOnDeadline(Frame(1'000'000), 0, k);
+    }
+    // Each measured work includes one look at the clock.
+    EXPECT_NEAR(PacerLead(pacer), 1'000'000 + LeadMarginNs, 2 * fake.readCost);
+    // The work grows to 3 ms: the first frames are late by the difference,
+    // never early, until four long frames have been seen.
+    for (int k = 201; k <= 204; ++k) {
+        const Shown shown = Frame(3'000'000);
+        const int64_t deadline = k * NanosPerSecond / 60;
+        EXPECT_GE(shown.present, deadline) << "frame " << k;
+        EXPECT_LE(shown.present, shown.workStart + 3'000'000 + 3 * fake.readCost);
+    }
+    EXPECT_NEAR(PacerLead(pacer), 3'000'000 + LeadMarginNs, 2 * fake.readCost);
+    for (int k = 205; k <= 300; ++k) {
+        const Shown shown = Frame(3'000'000);
+        ExpectOnDeadline(shown, 0, k);
+        EXPECT_LE(shown.present - shown.workStart, 3'000'000 + LeadMarginNs + 4 * fake.readCost);
+    }
+    // Back to 1 ms: the lead shrinks once the long frames are out of memory.
+    for (int k = 301; k <= 300 + WorkSamples; ++k) {
+        ExpectOnDeadline(Frame(1'000'000), 0, k);
+    }
+    EXPECT_NEAR(PacerLead(pacer), 1'000'000 + LeadMarginNs, 2 * fake.readCost);
+}
+
+TEST_F(PacerTest, ASlowPresentStartsTheNextWorkAtOnceAndKeepsTheSchedule) {
+    for (int k = 1; k <= 10; ++k) {
+        Frame(1'000'000);
+    }
+    // The present blocks for 16 ms, past the next frame's start: that frame
+    // starts without waiting and is shown as soon as it is done...
+    const Shown slow = Frame(1'000'000, 16'000'000);
+    ExpectOnDeadline(slow, 0, 11);
+    const Shown next = Frame(1'000'000);
+    EXPECT_LE(next.workStart, slow.present + 16'000'000 + 2 * fake.readCost);
+    EXPECT_GE(next.present, 12 * NanosPerSecond / 60);
+    EXPECT_LE(next.present, next.workStart + 1'000'000 + 3 * fake.readCost);
+    // ...and the one after is on its deadline again.
+    ExpectOnDeadline(Frame(1'000'000), 0, 13);
 }
 
 TEST_F(PacerTest, AStallRestartsTheScheduleInsteadOfBursting) {
     for (int k = 0; k < 10; ++k) {
         Frame(2'000'000);
     }
+    const int64_t leadBefore = PacerLead(pacer);
     const int sleepsBefore = fake.sleeps;
-    const int64_t stallEnd = Frame(100'000'000);
+    const Shown stall = Frame(100'000'000);
     // Shown at once, without a sleep...
-    EXPECT_EQ(fake.sleeps, sleepsBefore);
+    EXPECT_LE(stall.present, stall.workStart + 100'000'000 + 3 * fake.readCost);
+    EXPECT_EQ(fake.sleeps, sleepsBefore + 1);  // the one before the next work
+    // ...the stall is not taken for the work a frame needs...
+    EXPECT_EQ(PacerLead(pacer), leadBefore);
     // ...and the frames after it keep the full 1/60 s from there on.
-    int64_t previous = stallEnd;
+    int64_t previous = stall.present;
     for (int k = 1; k <= 5; ++k) {
-        const int64_t end = Frame(2'000'000);
-        EXPECT_GE(end - previous, FirstDeadline) << "frame " << k << " after the stall";
-        EXPECT_GE(end, stallEnd + k * NanosPerSecond / 60);
-        EXPECT_LT(end, stallEnd + k * NanosPerSecond / 60 + 2 * fake.readCost);
-        previous = end;
+        const Shown shown = Frame(2'000'000);
+        EXPECT_GE(shown.present - previous, FirstDeadline) << "frame " << k << " after the stall";
+        ExpectOnDeadline(shown, stall.present, k);
+        previous = shown.present;
     }
 }
 
 TEST_F(PacerTest, AFrameLateByLessThanAFrameIsCaughtUpOnTheOldSchedule) {
     Frame(2'000'000);
-    const int64_t late = Frame(25'000'000);  // 8.3 ms past the second deadline
-    EXPECT_LT(late, 2 * FirstDeadline + 25'000'000);
-    const int64_t next = Frame(2'000'000);
-    const int64_t thirdDeadline = 3 * NanosPerSecond / 60;
-    EXPECT_GE(next, thirdDeadline);
-    EXPECT_LT(next, thirdDeadline + 2 * fake.readCost);
+    const Shown late = Frame(12'000'000);  // ends about 9 ms past its deadline
+    EXPECT_GT(late.present, 2 * FirstDeadline + 8'000'000);
+    EXPECT_LE(late.present, late.workStart + 12'000'000 + 3 * fake.readCost);
+    const Shown next = Frame(2'000'000);
+    ExpectOnDeadline(next, 0, 3);
 }
 
 TEST_F(PacerTest, AnchoringAfterAWaitCountsTheNextFrameFromThere) {
     Frame(2'000'000);
     fake.now += 3 * NanosPerSecond;  // the window was in the background
-    AnchorPacer(&pacer, fake.now);
     const int64_t resumed = fake.now;
-    const int64_t end = Frame(0);
-    EXPECT_GE(end, resumed + FirstDeadline);
-    EXPECT_LT(end, resumed + FirstDeadline + 2 * fake.readCost);
+    AnchorPacer(&pacer, resumed);
+    // The work since the anchor is what the frame took, not the wait.
+    const Shown shown = Frame(1'000'000);
+    ExpectOnDeadline(shown, resumed, 1);
+    EXPECT_NEAR(pacer.workNs[1], 1'000'000, 2 * fake.readCost);
 }
 
 }  // namespace

@@ -25,7 +25,8 @@ void ShutdownPlatform();
 // 0 to go on, -1 once the program has been asked to end (and for ever after).
 // Does not return while the window is inactive or minimised.
 int HandleMessages();
-// Shows the framebuffer and waits for the next 60 Hz frame boundary.
+// Shows the framebuffer at its 60 Hz deadline, then waits until the next
+// frame should start: as late as still lets it be ready for its own deadline.
 void Present();
 
 // ---- Clock and random numbers ----------------------------------------------

@@ -2,18 +2,39 @@
 // computed from k each time so that no rounding accumulates over a long run.
 // The display's own refresh rate (Xvfb, 75, 120 or 144 Hz screens) would run
 // the game at the wrong speed, so this schedule alone sets the pace.
+//
+// Each frame is shown exactly at its deadline, never before. Its work (the
+// input poll, the game's frame, the upload) starts early by as long as the
+// recent frames took, with a margin, so that the input is as fresh as it can
+// be and the frame is ready by the deadline however long it took.
 #pragma once
 
 #include <cstdint>
 
 constexpr int64_t NanosPerSecond = 1'000'000'000;
 constexpr int64_t FramesPerSecond = 60;
+constexpr int64_t FrameNs = NanosPerSecond / FramesPerSecond;
 // Sleeping wakes late by up to a scheduler tick; the last stretch is spun.
 constexpr int64_t SpinMarginNs = 1'500'000;
+// The work of the last two seconds of frames is remembered; the lead is the
+// fourth longest of them (about the 97th percentile) plus a margin.
+constexpr int WorkSamples = 120;
+constexpr int WorkRankFromTop = 4;
+constexpr int64_t LeadMarginNs = 400'000;
+// Before any frame has been measured.
+constexpr int64_t InitialLeadNs = 3'000'000;
+// A frame that needs longer than this is late however early it starts; a
+// longer lead would only make the input older.
+constexpr int64_t MaxLeadNs = FrameNs / 2;
 
+// All zero is a schedule with nothing measured yet.
 struct Pacer {
     int64_t anchorNs;
     int64_t framesDone;  // deadlines met since the anchor
+    int64_t workStartNs;
+    int64_t workNs[WorkSamples];  // a ring of the latest frames' work
+    int workCount;
+    int workNext;
 };
 
 enum PacerAction { PacerGo, PacerSleep, PacerSpin };
@@ -29,14 +50,22 @@ struct PacerClock {
     void (*sleepNs)(int64_t ns);
 };
 
-// Starts the schedule afresh: the next deadline is one frame after `nowNs`.
+// Starts the schedule afresh, keeping what the frames' work has taken: the
+// next deadline is one frame after `nowNs`, and the work starts now.
 void AnchorPacer(Pacer* pacer, int64_t nowNs);
 // The deadline of frame `frame` counted from the anchor.
 int64_t PacerDeadline(const Pacer& pacer, int64_t frame);
-// What to do at `nowNs` while waiting for the next deadline. PacerGo also
-// moves the schedule on: to the next frame, or, when we are more than one
-// frame late (a stall), to a new anchor at `nowNs`, so that no burst of
-// catch-up frames follows.
-PacerStep NextPacerStep(Pacer* pacer, int64_t nowNs);
-// Returns at the next deadline (at once after a stall).
-void WaitForNextFrame(Pacer* pacer, PacerClock clock);
+// How long before its deadline a frame's work starts.
+int64_t PacerLead(const Pacer& pacer);
+// What to do at `nowNs` while waiting for `targetNs`.
+PacerStep StepToward(int64_t targetNs, int64_t nowNs);
+// Counts the frame shown at `nowNs`: the schedule moves to the next frame
+// or, when we are more than one frame late (a stall), to a new anchor at
+// `nowNs`, so that no burst of catch-up frames follows.
+void CountShownFrame(Pacer* pacer, int64_t nowNs);
+// The frame's work is done: remembers how long it took, and returns at its
+// deadline (at once when late; after a stall, with a new anchor).
+void WaitForDeadline(Pacer* pacer, PacerClock clock);
+// Returns when the next frame's work should start, its lead before its
+// deadline (at once if that has passed).
+void WaitForWorkStart(Pacer* pacer, PacerClock clock);

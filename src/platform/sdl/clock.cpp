@@ -5,7 +5,7 @@
 #include "platform.h"
 #include "platform/sdl/backend.h"
 
-Pacer framePacer = {0, 0};
+Pacer framePacer = {};
 
 int64_t MonotonicNs() {
     timespec now;

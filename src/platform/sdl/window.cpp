@@ -11,6 +11,8 @@ SDL_Window* window = nullptr;
 SDL_Renderer* renderer = nullptr;
 SDL_Texture* texture = nullptr;
 
+constexpr PacerClock FrameClock = {MonotonicNs, SleepNs};
+
 // Vsync only keeps the picture from tearing; the frame schedule sets the
 // pace. On a display slower than 60 Hz waiting for it would slow the game.
 bool VsyncWanted() {
@@ -34,11 +36,9 @@ SDL_Renderer* CreateRenderer() {
     return created;
 }
 
-void ShowFramebuffer() {
+void UploadFramebuffer() {
     SDL_UpdateTexture(texture, nullptr, FramebufferPixels(),
                       ScreenWidth * static_cast<int>(sizeof(uint32_t)));
-    SDL_RenderCopy(renderer, texture, nullptr, nullptr);
-    SDL_RenderPresent(renderer);
 }
 
 }  // namespace
@@ -69,9 +69,15 @@ bool OpenWindow() {
     return true;
 }
 
+// Everything but the present itself is done before the deadline, so that the
+// picture goes out on time; then the next frame's work starts as late as it
+// can to still be ready for its own deadline.
 void Present() {
-    ShowFramebuffer();
-    WaitForNextFrame(&framePacer, {MonotonicNs, SleepNs});
+    UploadFramebuffer();
+    SDL_RenderCopy(renderer, texture, nullptr, nullptr);
+    WaitForDeadline(&framePacer, FrameClock);
+    SDL_RenderPresent(renderer);
+    WaitForWorkStart(&framePacer, FrameClock);
 }
 
 void CloseWindow() {
