@@ -26,6 +26,7 @@ void BM_Pacing(benchmark::State& state) {
     state.counters["max_ms"] = f.maxMs;
     state.counters["drift_frames"] = f.driftFrames;
     state.counters["slow_intervals"] = f.lateIntervals;
+    state.counters["stalls"] = f.stalls;
     state.counters["lateness_p99_ms"] = f.latenessP99Ms;
     state.counters["input_to_present_p99_ms"] = f.inputToPresentP99Ms;
     SetFigure("pacing_mean_ms", f.meanMs);

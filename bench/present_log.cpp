@@ -24,11 +24,14 @@ void __real_SDL_RenderPresent(SDL_Renderer* renderer);
 
 void __wrap_SDL_RenderPresent(SDL_Renderer* renderer) {
     const int64_t called = MonotonicNs();
-    // The schedule has just counted the frame whose deadline this is.
-    const int64_t deadline = PacerDeadline(framePacer, framePacer.framesDone);
+    // The schedule has just counted the frame whose deadline this is, or,
+    // more than a frame late, started afresh at this very moment.
+    const bool reanchored = framePacer.framesDone == 0 && !records.empty();
+    const int64_t deadline = reanchored ? records.back().deadlineNs + FrameNs
+                                        : PacerDeadline(framePacer, framePacer.framesDone);
     __real_SDL_RenderPresent(renderer);
     if (recording && records.size() < records.capacity()) {
-        records.push_back({lastPollNs, called, MonotonicNs(), deadline});
+        records.push_back({lastPollNs, called, MonotonicNs(), deadline, reanchored});
     }
 }
 
@@ -69,6 +72,7 @@ PresentFigures SummarisePresents(const std::vector<PresentRecord>& log) {
         lateness.push_back(Ms(log[i].calledNs - log[i].deadlineNs));
         inputToPresent.push_back(Ms(log[i].calledNs - log[i].polledNs));
         presentCall.push_back(Ms(log[i].returnedNs - log[i].calledNs));
+        f.stalls += log[i].reanchored ? 1 : 0;
     }
     const double totalMs = Ms(log.back().calledNs - log.front().calledNs);
     f.intervals = static_cast<int>(intervals.size());

@@ -10,8 +10,10 @@ struct PresentRecord {
     int64_t polledNs;  // the last input poll before it
     int64_t calledNs;
     int64_t returnedNs;
-    // The frame schedule's deadline this present belongs to.
+    // The frame schedule's deadline this present belongs to: after a stall,
+    // where the old schedule had it, not the new anchor.
     int64_t deadlineNs;
+    bool reanchored;
 };
 
 // Records from now on into a buffer with room for `capacity` presents,
@@ -39,6 +41,8 @@ struct PresentFigures {
     double presentCallP99Ms;
     // How far the last present lies from the first plus whole frames, in frames.
     double driftFrames;
+    // Presents after which the schedule started afresh.
+    int stalls;
 };
 
 PresentFigures SummarisePresents(const std::vector<PresentRecord>& records);

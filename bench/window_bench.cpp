@@ -192,6 +192,7 @@ void BM_Window(benchmark::State& state) {
     state.counters["p99_ms"] = f.p99Ms;
     state.counters["max_ms"] = f.maxMs;
     state.counters["late_intervals"] = f.lateIntervals;
+    state.counters["stalls"] = f.stalls;
     state.counters["lateness_p99_ms"] = f.latenessP99Ms;
     state.counters["lateness_max_ms"] = f.latenessMaxMs;
     state.counters["input_median_ms"] = f.inputToPresentMedianMs;
@@ -220,12 +221,15 @@ int RunWindowChild(int frames) {
         ShutdownPlatform();
         return 1;
     }
+    // A second for the window to be mapped and shown and for the schedule to
+    // learn how long a frame takes.
+    RunPacedWorstFrames(60);
     StartPresentLog(frames);
     RunPacedWorstFrames(frames);
     StopPresentLog();
     for (const PresentRecord& r : PresentLog()) {
-        std::printf("present %" PRId64 " %" PRId64 " %" PRId64 " %" PRId64 "\n", r.polledNs,
-                    r.calledNs, r.returnedNs, r.deadlineNs);
+        std::printf("present %" PRId64 " %" PRId64 " %" PRId64 " %" PRId64 " %d\n", r.polledNs,
+                    r.calledNs, r.returnedNs, r.deadlineNs, r.reanchored ? 1 : 0);
     }
     SDL_RendererInfo info;
     SDL_Renderer* renderer = SDL_GetRenderer(SDL_GetWindowFromID(1));
