@@ -143,10 +143,12 @@ bool ReadReport(int out, std::vector<PresentRecord>* log, std::string* renderer)
     FILE* report = fdopen(out, "r");
     char line[256];
     while (std::fgets(line, sizeof line, report) != nullptr) {
-        PresentRecord r;
+        PresentRecord r = {};
+        int reanchored = 0;
         char name[64];
-        if (std::sscanf(line, "present %" SCNd64 " %" SCNd64 " %" SCNd64 " %" SCNd64, &r.polledNs,
-                        &r.calledNs, &r.returnedNs, &r.deadlineNs) == 4) {
+        if (std::sscanf(line, "present %" SCNd64 " %" SCNd64 " %" SCNd64 " %" SCNd64 " %d",
+                        &r.polledNs, &r.calledNs, &r.returnedNs, &r.deadlineNs, &reanchored) == 5) {
+            r.reanchored = reanchored != 0;
             log->push_back(r);
         } else if (std::sscanf(line, "renderer %63s", name) == 1) {
             *renderer = name;
