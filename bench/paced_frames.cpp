@@ -6,7 +6,6 @@
 #include "worst_frame.h"
 
 void RunPacedWorstFrames(int frames) {
-    ReanchorFramePacer();
     for (int frame = 0; frame < frames; ++frame) {
         // Putting the frame back is the bench's, not the game's: it comes
         // before the poll that starts the game's input latency.

@@ -3,5 +3,6 @@
 #pragma once
 
 // Needs ReachWorstFrame done. Every present is in the present log when it
-// is recording.
+// is recording. The first present after a pause of the loop is a stall, after
+// which the schedule starts afresh: warm up before recording.
 void RunPacedWorstFrames(int frames);

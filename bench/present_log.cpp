@@ -64,10 +64,16 @@ PresentFigures SummarisePresents(const std::vector<PresentRecord>& log) {
     std::vector<double> lateness;
     std::vector<double> inputToPresent;
     std::vector<double> presentCall;
+    double steadyMs = 0.0;
+    int steady = 0;
     for (size_t i = 0; i < log.size(); ++i) {
         if (i > 0) {
             intervals.push_back(Ms(log[i].calledNs - log[i - 1].calledNs));
             f.lateIntervals += intervals.back() > LateIntervalMs ? 1 : 0;
+            if (!log[i].reanchored) {
+                steadyMs += intervals.back();
+                ++steady;
+            }
         }
         lateness.push_back(Ms(log[i].calledNs - log[i].deadlineNs));
         inputToPresent.push_back(Ms(log[i].calledNs - log[i].polledNs));
@@ -77,6 +83,7 @@ PresentFigures SummarisePresents(const std::vector<PresentRecord>& log) {
     const double totalMs = Ms(log.back().calledNs - log.front().calledNs);
     f.intervals = static_cast<int>(intervals.size());
     f.meanMs = totalMs / f.intervals;
+    f.meanSteadyMs = steady > 0 ? steadyMs / steady : 0.0;
     f.driftFrames = totalMs / FrameMs - f.intervals;
     f.p99Ms = Quantile(intervals, 0.99);
     f.maxMs = intervals.back();

@@ -28,6 +28,9 @@ void MarkInputPoll(int64_t nowNs);
 struct PresentFigures {
     int intervals;
     double meanMs;
+    // Over the intervals that end in a present on the running schedule: what
+    // the schedule keeps when the machine does not hold the game off the CPU.
+    double meanSteadyMs;
     double p99Ms;
     double maxMs;
     // Intervals over 17.5 ms, a frame a player may see stutter.

@@ -191,6 +191,7 @@ void BM_Window(benchmark::State& state) {
     const PresentFigures f = SummarisePresents(log);
     state.SetLabel(renderer);
     state.counters["mean_ms"] = f.meanMs;
+    state.counters["mean_steady_ms"] = f.meanSteadyMs;
     state.counters["p99_ms"] = f.p99Ms;
     state.counters["max_ms"] = f.maxMs;
     state.counters["late_intervals"] = f.lateIntervals;
