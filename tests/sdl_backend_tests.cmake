@@ -8,7 +8,9 @@ add_executable(pyroskip-sdl-tests ${CMAKE_CURRENT_LIST_DIR}/sdl_pad_hotplug.cpp
                                   ${CMAKE_CURRENT_LIST_DIR}/sdl_missing_devices.cpp
                                   ${CMAKE_CURRENT_LIST_DIR}/sdl_background_sound.cpp
                                   ${CMAKE_CURRENT_LIST_DIR}/sdl_pad_bits.cpp
-                                  ${CMAKE_CURRENT_LIST_DIR}/sdl_sound_files.cpp)
+                                  ${CMAKE_CURRENT_LIST_DIR}/sdl_sound_files.cpp
+                                  ${CMAKE_CURRENT_LIST_DIR}/sdl_pause.cpp
+                                  ${CMAKE_CURRENT_LIST_DIR}/sdl_mix_capture.cpp)
 target_link_libraries(pyroskip-sdl-tests PRIVATE game platform_sdl GTest::gtest GTest::gtest_main)
 target_compile_definitions(pyroskip-sdl-tests PRIVATE PYROSKIP_SOURCE_DIR="${CMAKE_SOURCE_DIR}")
 # The sound files' checks decode and analyse whole songs: slow.

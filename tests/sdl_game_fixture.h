@@ -130,6 +130,16 @@ inline void TapKey(SDL_Scancode key) {
     ASSERT_EQ(SDL_PushEvent(&event), 1) << SDL_GetError();
 }
 
+// A key of the window rather than the game (P, M, F11), known by its label.
+inline void TapLabelledKey(SDL_Keycode label, SDL_Scancode key) {
+    SDL_Event event = {};
+    event.type = SDL_KEYDOWN;
+    event.key.state = SDL_PRESSED;
+    event.key.keysym.sym = label;
+    event.key.keysym.scancode = key;
+    ASSERT_EQ(SDL_PushEvent(&event), 1) << SDL_GetError();
+}
+
 // The loop's message handling, then one frame.
 inline void RunGameFrame() {
     ASSERT_EQ(HandleMessages(), 0);

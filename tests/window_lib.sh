@@ -4,12 +4,14 @@
 # on failure.
 work=$(mktemp -d)
 xvfb_pid=
+wm_pid=
 game_pid=
 window=
 fail_context=:
 
 cleanup() {
     [[ -n $game_pid ]] && kill "$game_pid" 2>/dev/null
+    [[ -n $wm_pid ]] && kill "$wm_pid" 2>/dev/null
     [[ -n $xvfb_pid ]] && kill "$xvfb_pid" 2>/dev/null
     rm -rf "$work"
 }
@@ -33,9 +35,9 @@ require_tools() {  # tool...
 
 # Xvfb picks a free display number itself (-displayfd); the game gets the
 # dummy audio driver and no choice of video driver.
-start_xvfb() {
+start_xvfb() {  # [screen WxHxDEPTH]
     exec 3>"$work/display"
-    Xvfb -displayfd 3 -screen 0 1024x768x24 -nolisten tcp >"$work/xvfb.log" 2>&1 &
+    Xvfb -displayfd 3 -screen 0 "${1:-1024x768x24}" -nolisten tcp >"$work/xvfb.log" 2>&1 &
     xvfb_pid=$!
     exec 3>&-
     for _ in $(seq 100); do
@@ -49,12 +51,26 @@ start_xvfb() {
     unset SDL_VIDEODRIVER WAYLAND_DISPLAY
 }
 
-start_game() {  # name
-    "$game" >"$work/$1.out" 2>"$work/$1.err" &
+# A small window manager, for what only one gives: resizing, fullscreen,
+# focus going to new windows. Waits until it has taken over the screen.
+start_window_manager() {
+    openbox --sm-disable >"$work/openbox.log" 2>&1 &
+    wm_pid=$!
+    for _ in $(seq 100); do
+        xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q 'window id' && return 0
+        sleep 0.1
+    done
+    fail "the window manager did not start"
+}
+
+start_game() {  # name [option...]
+    local name=$1
+    shift
+    "$game" "$@" >"$work/$name.out" 2>"$work/$name.err" &
     game_pid=$!
     window=$(timeout 10 xdotool search --sync --name '^Pyroskip$' | head -1)
-    [[ -n $window ]] || fail "$1: no window titled Pyroskip appeared"
-    xdotool windowfocus --sync "$window" || fail "$1: cannot focus the window"
+    [[ -n $window ]] || fail "$name: no window titled Pyroskip appeared"
+    xdotool windowfocus --sync "$window" || fail "$name: cannot focus the window"
 }
 
 wait_exit() {  # name expected-status

@@ -1,5 +1,6 @@
 // The game: opens the window and plays until Escape or the close button.
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 
 #include "shell.h"
@@ -7,28 +8,67 @@
 namespace {
 
 constexpr int ExitBadOption = 2;
+constexpr int MaxScale = 8;
 
 const char* const Usage =
-    "usage: pyroskip [--help] [--version]\n"
+    "usage: pyroskip [--fullscreen] [--scale N] [--help] [--version]\n"
     "A one-screen arcade game: dodge the bombs for 60 seconds.\n"
     "Keys: arrows walk (title: level and corridor display), Z jumps and starts,\n"
-    "X walks slowly, down ducks, hold A for AUTO when starting, Escape quits.\n"
-    "Run it where its BGMandSE/ directory is; without it the game is silent.\n";
+    "X walks slowly, down ducks, hold A for AUTO when starting, P pauses,\n"
+    "M mutes, F11 or Alt+Enter toggles fullscreen, Escape quits.\n"
+    "  --fullscreen  start fullscreen on the desktop\n"
+    "  --scale N     open the window at N times 800 x 600 (1 to 8)\n";
+
+// A whole number from 1 to MaxScale, or 0.
+int ParseScale(const char* text) {
+    char* end = nullptr;
+    const long value = std::strtol(text, &end, 10);
+    if (end == text || *end != '\0' || value < 1 || value > MaxScale) {
+        return 0;
+    }
+    return static_cast<int>(value);
+}
+
+void PrintUsage() {
+    std::fputs(Usage, stdout);
+    // The second place is found from where this program is.
+    const char* installed = InstalledDataDir();
+    std::printf(
+        "Sounds: BGMandSE/ in the working directory, else %sBGMandSE/;\n"
+        "without them the game is silent.\n",
+        installed[0] != '\0' ? installed : "../share/pyroskip/");
+}
 
 }  // namespace
 
 int main(int argc, char** argv) {
+    int scale = 1;
+    bool fullscreen = false;
     for (int i = 1; i < argc; ++i) {
         if (std::strcmp(argv[i], "--help") == 0 || std::strcmp(argv[i], "-h") == 0) {
-            std::fputs(Usage, stdout);
+            PrintUsage();
             return 0;
         }
         if (std::strcmp(argv[i], "--version") == 0) {
             std::printf("pyroskip %s\n", PYROSKIP_VERSION);
             return 0;
         }
+        if (std::strcmp(argv[i], "--fullscreen") == 0) {
+            fullscreen = true;
+            continue;
+        }
+        if (std::strcmp(argv[i], "--scale") == 0) {
+            if (i + 1 == argc || ParseScale(argv[i + 1]) == 0) {
+                std::fprintf(stderr, "pyroskip: --scale takes a whole number from 1 to %d\n",
+                             MaxScale);
+                return ExitBadOption;
+            }
+            scale = ParseScale(argv[++i]);
+            continue;
+        }
         std::fprintf(stderr, "pyroskip: unknown option '%s' (see --help)\n", argv[i]);
         return ExitBadOption;
     }
+    SetWindowStart(scale, fullscreen);
     return RunGame();
 }

@@ -28,6 +28,9 @@ int HandleMessages();
 // Shows the framebuffer at its 60 Hz deadline, then waits until the next
 // frame should start: as late as still lets it be ready for its own deadline.
 void Present();
+// Window backend only, before InitPlatform: the window opens at `scale`
+// times 800 x 600, or fullscreen on the desktop.
+void SetWindowStart(int scale, bool fullscreen);
 
 // ---- Clock and random numbers ----------------------------------------------
 // Milliseconds since start-up, masked to 31 bits.
@@ -80,8 +83,14 @@ struct SoundRef {
     int handle;
     const char* logName;
 };
+// Where sound files are looked for after the working directory: the
+// installed data directory found from the program's own place, ending in '/'
+// ("" when that place is unknown). Window backend only.
+const char* InstalledDataDir();
 // Decodes the whole file now. A handle, or -1 when it cannot be read or
-// decoded (one line on stderr naming the file).
+// decoded (one line on stderr naming the file). The window backend looks for
+// a relative path in the working directory first, then under
+// InstalledDataDir().
 int LoadSoundHandle(const char* path, int voices);
 // Always from the start, on the next of the handle's voices in rotation.
 // Handle -1 does nothing (the call is still logged).

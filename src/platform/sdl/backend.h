@@ -7,10 +7,17 @@
 #include "platform/core/pacer.h"
 #include "platform/sdl/quiet_stderr.h"
 
-// sdl_window.cpp: window, renderer and the streaming texture.
+// window.cpp: window, renderer and the streaming texture.
 // False after one line on stderr naming the cause.
 bool OpenWindow();
 void CloseWindow();
+// Shows the last frame again (dimmed under the pause mark while paused).
+void RepaintWindow();
+void ToggleFullscreen();
+
+// view.cpp: the picture scaled into the window, and the pause mark.
+void ShowPicture(SDL_Renderer* renderer, SDL_Texture* picture, bool paused);
+void CloseView();
 
 // sdl_clock.cpp: the monotonic clock behind the frame schedule.
 int64_t MonotonicNs();
@@ -24,17 +31,30 @@ void ReanchorFramePacer();
 void OpenPads();
 void HandleKeyDown(SDL_Scancode key);
 void HandlePadButtonDown(SDL_JoystickID instanceId, int button);
+// True for the pad whose inputs the game reads.
+bool IsGamePad(SDL_JoystickID instanceId);
 void HandlePadAdded(int deviceIndex);
 void HandlePadRemoved(SDL_JoystickID instanceId);
 void ClosePads();
 
+// data_path.cpp: the first of the working directory and the installed
+// data directory that has `relative`, as a path in `found`; false when
+// neither has it.
+bool FindDataFile(const char* relative, char* found, size_t size);
+
 // sdl_sound.cpp: the mixer; without an audio device the game runs silent.
 void OpenAudio();
+// Both fade over a few milliseconds instead of cutting the sound.
 void PauseAllSound();
 void ResumeAllSound();
+// Silence that lets every sound run on, so the music keeps its place.
+void ToggleMute();
 void CloseAudio();
 
 // sdl_messages.cpp: the event pump. Returns at once while the window is
 // active; otherwise handles events until it is active again or the end is
 // requested.
 void WaitWhileInactive();
+// The player's own pause (P or the pad's Start), which the game never sees:
+// it stands still as in the background.
+bool GamePaused();

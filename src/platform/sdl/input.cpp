@@ -1,5 +1,6 @@
-// The keyboard by physical key position, and the first game pad through
-// SDL's game controller mapping.
+// The keyboard by physical key position, plus the game's letters by their
+// label in the current layout, and the first game pad through SDL's game
+// controller mapping.
 #include "platform.h"
 #include "platform/sdl/backend.h"
 #include "platform/sdl/pad_bits.h"
@@ -78,6 +79,10 @@ void HandleKeyDown(SDL_Scancode key) {
     }
 }
 
+bool IsGamePad(SDL_JoystickID instanceId) {
+    return pad != nullptr && instanceId == padId;
+}
+
 void HandlePadButtonDown(SDL_JoystickID instanceId, int button) {
     if (pad == nullptr || instanceId != padId) {
         return;
@@ -101,7 +106,12 @@ void ClosePads() {
 
 uint32_t PollPadBits() {
     WaitWhileInactive();
-    const uint32_t bits = KeyboardBits(SDL_GetKeyboardState(nullptr)) | KeyboardBits(keysPressed) |
+    // Asked every poll: the layout may change while the game runs.
+    const LabelledKeys labels = {SDL_GetScancodeFromKey(SDLK_z), SDL_GetScancodeFromKey(SDLK_x),
+                                 SDL_GetScancodeFromKey(SDLK_a)};
+    const uint8_t* held = SDL_GetKeyboardState(nullptr);
+    const uint32_t bits = KeyboardBits(held) | KeyboardBits(keysPressed) |
+                          LabelledKeyBits(held, labels) | LabelledKeyBits(keysPressed, labels) |
                           PadBitsFromState(ReadPad()) | PadBitsFromState(padPressed);
     // Escape has its own poll.
     const uint8_t escape = keysPressed[SDL_SCANCODE_ESCAPE];

@@ -1,4 +1,5 @@
-// The event pump: close requests, activation and pads coming and going.
+// The event pump: close requests, activation, pads coming and going, and the
+// keys the game itself never sees: pause, mute and fullscreen.
 #include "platform.h"
 #include "platform/sdl/backend.h"
 
@@ -7,15 +8,18 @@ namespace {
 bool quitRequested = false;
 bool focusLost = false;
 bool minimised = false;
+bool paused = false;
 bool soundPaused = false;
+bool repaintWanted = false;
 
 bool InBackground() {
     return focusLost || minimised;
 }
 
-// The game waits in the background until it may go on or must end.
+// The game waits in the background or in its pause until it may go on or
+// must end.
 bool Inactive() {
-    return InBackground() && !quitRequested;
+    return (InBackground() || paused) && !quitRequested;
 }
 
 void HandleWindowEvent(const SDL_WindowEvent& event) {
@@ -37,9 +41,39 @@ void HandleWindowEvent(const SDL_WindowEvent& event) {
         case SDL_WINDOWEVENT_MAXIMIZED:
         case SDL_WINDOWEVENT_SHOWN:
             minimised = false;
+            repaintWanted = true;
+            break;
+        case SDL_WINDOWEVENT_EXPOSED:
+        case SDL_WINDOWEVENT_SIZE_CHANGED:
+            repaintWanted = true;
             break;
         default:
             break;
+    }
+}
+
+void TogglePause() {
+    paused = !paused;
+    repaintWanted = true;
+}
+
+// Keys of the window rather than the game; a held key's repeats do nothing.
+void HandleShellKey(const SDL_KeyboardEvent& event) {
+    if (event.repeat != 0) {
+        return;
+    }
+    const SDL_Keycode key = event.keysym.sym;
+    const bool alt = (event.keysym.mod & KMOD_ALT) != 0;
+    if (key == SDLK_F11 || (alt && (key == SDLK_RETURN || key == SDLK_KP_ENTER))) {
+        ToggleFullscreen();
+        repaintWanted = true;
+    } else if (key == SDLK_p) {
+        TogglePause();
+    } else if (key == SDLK_m) {
+        ToggleMute();
+    } else if (key == SDLK_ESCAPE && paused) {
+        // Escape ends the game from the pause as well, without a frame more.
+        quitRequested = true;
     }
 }
 
@@ -54,9 +88,14 @@ void PumpEvents() {
                 HandleWindowEvent(event.window);
                 break;
             case SDL_KEYDOWN:
+                HandleShellKey(event.key);
                 HandleKeyDown(event.key.keysym.scancode);
                 break;
             case SDL_CONTROLLERBUTTONDOWN:
+                if (event.cbutton.button == SDL_CONTROLLER_BUTTON_START &&
+                    IsGamePad(event.cbutton.which)) {
+                    TogglePause();
+                }
                 HandlePadButtonDown(event.cbutton.which, event.cbutton.button);
                 break;
             case SDL_CONTROLLERDEVICEADDED:
@@ -65,22 +104,38 @@ void PumpEvents() {
             case SDL_CONTROLLERDEVICEREMOVED:
                 HandlePadRemoved(event.cdevice.which);
                 break;
+            case SDL_RENDER_TARGETS_RESET:
+            case SDL_RENDER_DEVICE_RESET:
+                repaintWanted = true;
+                break;
             default:
                 break;
         }
     }
-    // Sound stands still with the game while the window is in the background.
-    if (InBackground() != soundPaused) {
-        soundPaused = InBackground();
+    // Sound stands still with the game while the window is in the background
+    // or paused.
+    const bool standing = (InBackground() || paused) && !quitRequested;
+    if (standing != soundPaused && !quitRequested) {
+        soundPaused = standing;
         if (soundPaused) {
             PauseAllSound();
         } else {
             ResumeAllSound();
         }
     }
+    // While the game runs the next frame comes soon enough; standing still,
+    // the window would keep whatever was over it.
+    if (repaintWanted && Inactive()) {
+        RepaintWindow();
+    }
+    repaintWanted = false;
 }
 
 }  // namespace
+
+bool GamePaused() {
+    return paused;
+}
 
 void WaitWhileInactive() {
     if (!Inactive()) {

@@ -62,3 +62,17 @@ uint32_t KeyboardBits(const uint8_t* keyStates) {
     }
     return bits;
 }
+
+uint32_t LabelledKeyBits(const uint8_t* keyStates, const LabelledKeys& labels) {
+    const KeyBit letters[] = {{static_cast<SDL_Scancode>(labels.confirm), Confirm},
+                              {static_cast<SDL_Scancode>(labels.slow), Slow},
+                              {static_cast<SDL_Scancode>(labels.autoKey), Auto}};
+    uint32_t bits = 0;
+    for (const KeyBit& letter : letters) {
+        if (letter.key > SDL_SCANCODE_UNKNOWN && letter.key < SDL_NUM_SCANCODES &&
+            keyStates[letter.key] != 0) {
+            bits |= letter.bit;
+        }
+    }
+    return bits;
+}

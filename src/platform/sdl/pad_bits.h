@@ -19,3 +19,15 @@ uint32_t PadBitsFromState(const PadState& pad);
 // `keyStates` is indexed by SDL scancode (physical key position), nonzero
 // while held, as SDL_GetKeyboardState gives it.
 uint32_t KeyboardBits(const uint8_t* keyStates);
+
+// The scancodes of the keys that carry the labels Z, X and A in the current
+// layout (0 where the layout has none). On a German layout the Z label sits
+// where Y is on the key table's layout.
+struct LabelledKeys {
+    int confirm;
+    int slow;
+    int autoKey;
+};
+// The game's letters by label, beside their physical places: each labelled
+// key held sets the bit of its letter.
+uint32_t LabelledKeyBits(const uint8_t* keyStates, const LabelledKeys& labels);

@@ -1,12 +1,15 @@
 // Sound through SDL_mixer: every handle owns a fixed run of mixer channels,
-// its voices, which its plays take in strict rotation.
+// its voices, which its plays take in strict rotation. A master gain over the
+// whole mix fades it out and in for pauses and mutes.
 #include <SDL_mixer.h>
 
+#include <atomic>
 #include <cstdio>
 
 #include "platform.h"
 #include "platform/core/sound_backend.h"
 #include "platform/sdl/backend.h"
+#include "platform/sdl/gain_ramp.h"
 #include "platform/sdl/sound_decode.h"
 
 namespace {
@@ -31,6 +34,56 @@ struct SoundBank {
 
 SoundBank bank = {};
 
+constexpr int FadeMilliseconds = 6;
+// Waiting for a fade to be heard gives up after this, for a device that stalls.
+constexpr int FadeWaitMilliseconds = 200;
+
+// The gain is moved on the mixer's thread; the game's thread sets targets.
+std::atomic<float> gainTarget{1.0f};
+std::atomic<float> gainNow{1.0f};
+bool fadesWork = false;
+bool muted = false;
+bool pausedByGame = false;
+int fadeFrames = 1;
+int deviceChannels = 2;
+
+void ApplyMasterGain(void*, Uint8* stream, int bytes) {
+    GainRamp ramp = MakeGainRamp(gainNow.load(), fadeFrames);
+    ramp.target = gainTarget.load();
+    const int frames = bytes / static_cast<int>(sizeof(int16_t)) / deviceChannels;
+    ApplyGainRamp(&ramp, reinterpret_cast<int16_t*>(stream), frames, deviceChannels);
+    gainNow.store(ramp.gain);
+}
+
+void SetGainTarget() {
+    gainTarget.store(muted || pausedByGame ? 0.0f : 1.0f);
+}
+
+// Returns once the mixer has played the fade down to silence.
+void WaitForSilence() {
+    for (int waited = 0; fadesWork && gainNow.load() > 0.0f && waited < FadeWaitMilliseconds;
+         ++waited) {
+        SDL_Delay(1);
+    }
+}
+
+void StartMasterGain() {
+    int rate = 0;
+    Uint16 format = 0;
+    int channels = 0;
+    fadesWork = Mix_QuerySpec(&rate, &format, &channels) != 0 && format == AUDIO_S16SYS &&
+                channels > 0 && rate > 0;
+    muted = false;
+    pausedByGame = false;
+    gainNow.store(1.0f);
+    SetGainTarget();
+    if (fadesWork) {
+        deviceChannels = channels;
+        fadeFrames = rate * FadeMilliseconds / 1000;
+        Mix_SetPostMix(ApplyMasterGain, nullptr);
+    }
+}
+
 bool OpenDevice() {
     const int saved = SilenceStderr();
     bool opened = SDL_InitSubSystem(SDL_INIT_AUDIO) == 0;
@@ -52,6 +105,7 @@ void OpenAudio() {
         return;
     }
     Mix_AllocateChannels(MixerChannels);
+    StartMasterGain();
     bank.audioOpen = true;
 }
 
@@ -69,7 +123,8 @@ int LoadSoundHandle(const char* path, int voices) {
         std::fprintf(stderr, "pyroskip: no room for sound %s\n", path);
         return -1;
     }
-    Mix_Chunk* chunk = DecodeSoundFile(path);
+    char found[4096];
+    Mix_Chunk* chunk = DecodeSoundFile(FindDataFile(path, found, sizeof found) ? found : path);
     if (chunk == nullptr) {
         return -1;
     }
@@ -101,20 +156,31 @@ void StopVoices(int handle) {
 
 void PauseAllSound() {
     if (bank.audioOpen) {
+        pausedByGame = true;
+        SetGainTarget();
+        WaitForSilence();
         Mix_Pause(-1);
     }
 }
 
 void ResumeAllSound() {
     if (bank.audioOpen) {
+        pausedByGame = false;
         Mix_Resume(-1);
+        SetGainTarget();
     }
+}
+
+void ToggleMute() {
+    muted = !muted;
+    SetGainTarget();
 }
 
 void CloseAudio() {
     if (!bank.audioOpen) {
         return;
     }
+    Mix_SetPostMix(nullptr, nullptr);
     Mix_HaltChannel(-1);
     for (int handle = 0; handle < bank.count; ++handle) {
         Mix_FreeChunk(bank.sounds[handle].chunk);

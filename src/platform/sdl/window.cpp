@@ -1,5 +1,7 @@
-// The 800 x 600 window: the framebuffer goes up to one streaming texture and
-// is presented once per frame.
+// The game's window, 800 x 600 unless asked otherwise and resizable: the
+// framebuffer goes up to one streaming texture and is presented once per
+// frame, and shown again from that texture whenever the window needs it while
+// the game stands still.
 #include <cstdio>
 
 #include "platform.h"
@@ -10,6 +12,9 @@ namespace {
 SDL_Window* window = nullptr;
 SDL_Renderer* renderer = nullptr;
 SDL_Texture* texture = nullptr;
+int startScale = 1;
+bool startFullscreen = false;
+bool framePresented = false;
 
 constexpr PacerClock FrameClock = {MonotonicNs, SleepNs};
 
@@ -43,9 +48,19 @@ void UploadFramebuffer() {
 
 }  // namespace
 
+void SetWindowStart(int scale, bool fullscreen) {
+    startScale = scale;
+    startFullscreen = fullscreen;
+}
+
 bool OpenWindow() {
+    Uint32 flags = SDL_WINDOW_SHOWN | SDL_WINDOW_RESIZABLE;
+    if (startFullscreen) {
+        flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
+    }
+    framePresented = false;
     window = SDL_CreateWindow("Pyroskip", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
-                              ScreenWidth, ScreenHeight, SDL_WINDOW_SHOWN);
+                              ScreenWidth * startScale, ScreenHeight * startScale, flags);
     if (window == nullptr) {
         std::fprintf(stderr, "pyroskip: cannot create the window: %s\n", SDL_GetError());
         return false;
@@ -63,6 +78,7 @@ bool OpenWindow() {
         CloseWindow();
         return false;
     }
+    SDL_SetWindowMinimumSize(window, ScreenWidth / 4, ScreenHeight / 4);
     // Ask a window manager to hand the new window the focus, as a game's
     // window has when it starts.
     SDL_RaiseWindow(window);
@@ -74,13 +90,37 @@ bool OpenWindow() {
 // can to still be ready for its own deadline.
 void Present() {
     UploadFramebuffer();
-    SDL_RenderCopy(renderer, texture, nullptr, nullptr);
+    framePresented = true;
+    ShowPicture(renderer, texture, GamePaused());
     WaitForDeadline(&framePacer, FrameClock);
     SDL_RenderPresent(renderer);
     WaitForWorkStart(&framePacer, FrameClock);
 }
 
+void RepaintWindow() {
+    if (renderer == nullptr) {
+        return;
+    }
+    if (framePresented) {
+        ShowPicture(renderer, texture, GamePaused());
+    } else {
+        SDL_SetRenderDrawColor(renderer, 0, 0, 0, 255);
+        SDL_RenderClear(renderer);
+    }
+    SDL_RenderPresent(renderer);
+}
+
+// Desktop fullscreen on the display the window is on: no change of mode.
+void ToggleFullscreen() {
+    if (window == nullptr) {
+        return;
+    }
+    const bool full = (SDL_GetWindowFlags(window) & SDL_WINDOW_FULLSCREEN) != 0;
+    SDL_SetWindowFullscreen(window, full ? 0 : SDL_WINDOW_FULLSCREEN_DESKTOP);
+}
+
 void CloseWindow() {
+    CloseView();
     if (texture != nullptr) {
         SDL_DestroyTexture(texture);
         texture = nullptr;

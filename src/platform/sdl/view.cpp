@@ -1,0 +1,96 @@
+// The picture in a window of any size: scaled to fit at 4:3 and letterboxed
+// in black. At whole multiples every game pixel becomes a crisp square of
+// window pixels. Between them the picture is enlarged by nearest-neighbour to
+// the whole multiple above and smoothed down from there: edges stay sharp,
+// with at most one blended pixel where plain nearest-neighbour would make
+// some game pixels a window pixel wider than others (which makes moving edges
+// wobble), and plain smoothing would blur everything.
+// While the game is paused the picture is dimmed under a pause mark.
+#include "platform.h"
+#include "platform/sdl/backend.h"
+#include "platform/sdl/picture_fit.h"
+
+namespace {
+
+SDL_Texture* enlarged = nullptr;
+int enlargedScale = 0;
+
+// The nearest-neighbour enlargement; null when the renderer cannot draw into
+// a texture of that size.
+SDL_Texture* Enlarge(SDL_Renderer* renderer, SDL_Texture* picture, int scale) {
+    if (enlarged == nullptr || enlargedScale != scale) {
+        if (enlarged != nullptr) {
+            SDL_DestroyTexture(enlarged);
+        }
+        enlarged = SDL_CreateTexture(renderer, SDL_PIXELFORMAT_RGB888, SDL_TEXTUREACCESS_TARGET,
+                                     ScreenWidth * scale, ScreenHeight * scale);
+        enlargedScale = enlarged != nullptr ? scale : 0;
+        if (enlarged == nullptr) {
+            return nullptr;
+        }
+        SDL_SetTextureScaleMode(enlarged, SDL_ScaleModeLinear);
+    }
+    if (SDL_SetRenderTarget(renderer, enlarged) != 0) {
+        return nullptr;
+    }
+    SDL_SetTextureScaleMode(picture, SDL_ScaleModeNearest);
+    SDL_RenderCopy(renderer, picture, nullptr, nullptr);
+    SDL_SetRenderTarget(renderer, nullptr);
+    return enlarged;
+}
+
+// Half the light, and two upright bars in the middle of the picture.
+void DrawPauseMark(SDL_Renderer* renderer, const SDL_Rect& place) {
+    SDL_SetRenderDrawBlendMode(renderer, SDL_BLENDMODE_BLEND);
+    SDL_SetRenderDrawColor(renderer, 0, 0, 0, 128);
+    SDL_RenderFillRect(renderer, &place);
+    SDL_SetRenderDrawBlendMode(renderer, SDL_BLENDMODE_NONE);
+    const int barX[2] = {360, 415};
+    for (int x : barX) {
+        const SDL_Rect outline = {place.x + (x - 2) * place.w / ScreenWidth,
+                                  place.y + 248 * place.h / ScreenHeight,
+                                  29 * place.w / ScreenWidth, 104 * place.h / ScreenHeight};
+        const SDL_Rect bar = {place.x + x * place.w / ScreenWidth,
+                              place.y + 250 * place.h / ScreenHeight, 25 * place.w / ScreenWidth,
+                              100 * place.h / ScreenHeight};
+        SDL_SetRenderDrawColor(renderer, 0, 0, 0, 255);
+        SDL_RenderFillRect(renderer, &outline);
+        SDL_SetRenderDrawColor(renderer, 255, 255, 255, 255);
+        SDL_RenderFillRect(renderer, &bar);
+    }
+}
+
+}  // namespace
+
+void ShowPicture(SDL_Renderer* renderer, SDL_Texture* picture, bool paused) {
+    int width = 0;
+    int height = 0;
+    if (SDL_GetRendererOutputSize(renderer, &width, &height) != 0) {
+        SDL_GetWindowSize(SDL_RenderGetWindow(renderer), &width, &height);
+    }
+    const PictureFit fit = FitPicture(width, height);
+    const SDL_Rect place = {fit.x, fit.y, fit.width, fit.height};
+    SDL_SetRenderDrawColor(renderer, 0, 0, 0, 255);
+    SDL_RenderClear(renderer);
+    SDL_Texture* shown = nullptr;
+    if (fit.prescale > 1) {
+        shown = Enlarge(renderer, picture, fit.prescale);
+    }
+    if (shown == nullptr) {
+        shown = picture;
+        SDL_SetTextureScaleMode(picture,
+                                fit.wholeMultiple ? SDL_ScaleModeNearest : SDL_ScaleModeLinear);
+    }
+    SDL_RenderCopy(renderer, shown, nullptr, &place);
+    if (paused) {
+        DrawPauseMark(renderer, place);
+    }
+}
+
+void CloseView() {
+    if (enlarged != nullptr) {
+        SDL_DestroyTexture(enlarged);
+        enlarged = nullptr;
+        enlargedScale = 0;
+    }
+}
