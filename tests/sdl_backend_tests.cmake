@@ -9,6 +9,8 @@ add_executable(pyroskip-sdl-tests ${CMAKE_CURRENT_LIST_DIR}/sdl_pad_hotplug.cpp
                                   ${CMAKE_CURRENT_LIST_DIR}/sdl_background_sound.cpp
                                   ${CMAKE_CURRENT_LIST_DIR}/sdl_pad_bits.cpp
                                   ${CMAKE_CURRENT_LIST_DIR}/sdl_sound_files.cpp
+                                  ${CMAKE_CURRENT_LIST_DIR}/sdl_picture_fit.cpp
+                                  ${CMAKE_CURRENT_LIST_DIR}/sdl_gain_ramp.cpp
                                   ${CMAKE_CURRENT_LIST_DIR}/sdl_pause.cpp
                                   ${CMAKE_CURRENT_LIST_DIR}/sdl_mix_capture.cpp)
 target_link_libraries(pyroskip-sdl-tests PRIVATE game platform_sdl GTest::gtest GTest::gtest_main)

@@ -153,7 +153,9 @@ TEST(MixCapture, ALevel5GameWithExplosionsAndHitsNeverReachesFullScale) {
     const std::vector<int16_t> mix = ReadSamples(mixFile);
     const size_t frames = mix.size() / 2;
     ASSERT_GE(frames, static_cast<size_t>(36 * Rate)) << "the capture is too short";
-    EXPECT_LT(LargestIn(mix, 0, frames), FullScale) << "a sample at full scale";
+    const int loudest = LargestIn(mix, 0, frames);
+    EXPECT_LT(loudest, FullScale) << "a sample at full scale";
+    std::printf("mix capture: %zu frames, loudest sample %d of %d\n", frames, loudest, FullScale);
 
     // The pause and the mute are the only long silences; each fades out and
     // back in: next to the silence the sound is far weaker than a few

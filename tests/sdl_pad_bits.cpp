@@ -81,4 +81,36 @@ TEST(PadBitsTest, KeysByPositionSetTheirBits) {
     EXPECT_EQ(KeyboardBits(keys), 0x2u | 0x4u | 0x10u);
 }
 
+// The letters by label: on a German layout the key labelled Z is where Y is
+// in the key table, on a French one Z is where W is and A where Q is; on the
+// table's own layout the labels change nothing.
+TEST(PadBitsTest, TheGameLettersCountByTheirLabelToo) {
+    const LabelledKeys table = {SDL_SCANCODE_Z, SDL_SCANCODE_X, SDL_SCANCODE_A};
+    const LabelledKeys german = {SDL_SCANCODE_Y, SDL_SCANCODE_X, SDL_SCANCODE_A};
+    const LabelledKeys french = {SDL_SCANCODE_W, SDL_SCANCODE_X, SDL_SCANCODE_Q};
+    const LabelledKeys none = {SDL_SCANCODE_UNKNOWN, SDL_SCANCODE_UNKNOWN, SDL_SCANCODE_UNKNOWN};
+    struct Case {
+        const LabelledKeys* labels;
+        SDL_Scancode key;
+        uint32_t bits;
+    };
+    const Case cases[] = {
+        {&table, SDL_SCANCODE_Z, 0x10},   {&table, SDL_SCANCODE_Y, 0},
+        {&german, SDL_SCANCODE_Y, 0x10},  {&german, SDL_SCANCODE_Z, 0},
+        {&german, SDL_SCANCODE_X, 0x20},  {&french, SDL_SCANCODE_W, 0x10},
+        {&french, SDL_SCANCODE_Q, 0x80},  {&french, SDL_SCANCODE_A, 0},
+        {&none, SDL_SCANCODE_UNKNOWN, 0},
+    };
+    for (const Case& c : cases) {
+        uint8_t keys[SDL_NUM_SCANCODES] = {};
+        keys[c.key] = 1;
+        EXPECT_EQ(LabelledKeyBits(keys, *c.labels), c.bits)
+            << "scancode " << static_cast<int>(c.key);
+        // The physical binding stands beside it: Z's place is always Z.
+        EXPECT_EQ(KeyboardBits(keys) | LabelledKeyBits(keys, *c.labels),
+                  (c.key == SDL_SCANCODE_Z ? 0x10u : 0u) | (c.key == SDL_SCANCODE_A ? 0x80u : 0u) |
+                      (c.key == SDL_SCANCODE_X ? 0x20u : 0u) | c.bits);
+    }
+}
+
 }  // namespace

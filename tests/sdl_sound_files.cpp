@@ -343,15 +343,32 @@ TEST_F(SoundFiles, HitIsShortAndSharp) {
         << "over by the end";
 }
 
-TEST_F(SoundFiles, LevelsLeaveHeadroomAndKeepTheMusicUnderTheEffects) {
-    for (const char* file : {ExplosionFile, HitFile, Title.file, Battle.file, Boss.file}) {
-        EXPECT_LE(Db(Peak(Get(file))), -1.0) << file;
-    }
-    double quietestEffect = std::min(Db(Rms(Get(ExplosionFile))), Db(Rms(Get(HitFile))));
+// The loudest moment of a game: three explosions (the effect's three voices,
+// which one frame can start together), a hit (two seconds apart at least,
+// so one at a time) and the music. Even with all their peaks at one instant
+// the mix stays under full scale.
+TEST_F(SoundFiles, LevelsLeaveHeadroomForTheLoudestMomentOfAGame) {
+    double loudestMusic = 0;
     for (const MusicFacts& m : Music) {
-        double music = Db(Rms(Get(m.file)));
-        EXPECT_LE(music, quietestEffect - 6) << m.file;
-        EXPECT_GE(music, -30) << m.file << " is too faint to hear";
+        loudestMusic = std::max(loudestMusic, Peak(Get(m.file)));
+    }
+    const double together = 3 * Peak(Get(ExplosionFile)) + Peak(Get(HitFile)) + loudestMusic;
+    EXPECT_LE(Db(together), -0.5);
+}
+
+// The effects stand out over the music as they strike, and the music is
+// still heard.
+TEST_F(SoundFiles, TheEffectsStrikeAboveTheMusic) {
+    for (const char* effect : {ExplosionFile, HitFile}) {
+        const Sound& s = Get(effect);
+        const double strike = Db(std::sqrt(0.5 * (std::pow(Rms(s.left, 0, Rate / 10), 2) +
+                                                  std::pow(Rms(s.right, 0, Rate / 10), 2))));
+        for (const MusicFacts& m : Music) {
+            EXPECT_LE(Db(Rms(Get(m.file))), strike - 6) << m.file << " against " << effect;
+        }
+    }
+    for (const MusicFacts& m : Music) {
+        EXPECT_GE(Db(Rms(Get(m.file))), -30) << m.file << " is too faint to hear";
     }
 }
 

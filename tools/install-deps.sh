@@ -7,7 +7,8 @@ packages=(g++ cmake make pkg-config libsdl2-dev libsdl2-ttf-dev libsdl2-mixer-de
           libfontconfig-dev libpng-dev fonts-vlgothic)
 if [[ "${1:-}" == "--test" ]]; then
     packages+=(googletest libgtest-dev libbenchmark-dev xvfb xauth xdotool x11-utils
-               imagemagick desktop-file-utils lame valgrind clang libclang-rt-14-dev clang-format)
+               imagemagick desktop-file-utils lame valgrind clang libclang-rt-14-dev clang-format
+               openbox x11-xkb-utils)
 fi
 
 missing=()
