@@ -25,6 +25,7 @@ for f in se_sorabeat_explosion06.wav se_sorabeat_battle07.mp3 bgm_sorabeat_heali
     expect "./usr/share/pyroskip/BGMandSE/$f"
 done
 expect ./usr/share/applications/pyroskip.desktop
+expect ./usr/share/doc/pyroskip/copyright
 for size in 16 32 48 64 128 256; do
     expect "./usr/share/icons/hicolor/${size}x${size}/apps/pyroskip.png"
 done
@@ -38,6 +39,16 @@ for dep in libsdl2-2.0-0 libsdl2-ttf-2.0-0 libsdl2-mixer-2.0-0 libfontconfig1 fo
 done
 
 dpkg-deb -x "$deb" "$work/root"
+# The copyright file in Debian's machine-readable format: a header naming
+# the format, a Files paragraph for everything, and the licence's full text.
+copyright=$work/root/usr/share/doc/pyroskip/copyright
+head -1 "$copyright" | grep -qx 'Format: https://www.debian.org/doc/packaging-manuals/copyright-format/1.0/' ||
+    { echo "copyright: not in the machine-readable format"; fail=1; }
+grep -qx 'Files: \*' "$copyright" || { echo "copyright: no paragraph for all files"; fail=1; }
+licence=$(awk '/^Files: \*/ { f = 1 } f && /^License:/ { print $2; exit }' "$copyright")
+[[ -n $licence ]] && [[ $(awk -v l="License: $licence" '$0 == l { n++ } END { print n }' "$copyright") == 2 ]] ||
+    { echo "copyright: the licence '$licence' has no text of its own"; fail=1; }
+
 desktop=$work/root/usr/share/applications/pyroskip.desktop
 desktop-file-validate "$desktop" || fail=1
 grep -qx 'Path=/usr/share/pyroskip' "$desktop" || { echo "launcher Path is wrong"; fail=1; }

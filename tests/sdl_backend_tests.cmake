@@ -15,8 +15,9 @@ add_executable(pyroskip-sdl-tests ${CMAKE_CURRENT_LIST_DIR}/sdl_pad_hotplug.cpp
                                   ${CMAKE_CURRENT_LIST_DIR}/sdl_mix_capture.cpp)
 target_link_libraries(pyroskip-sdl-tests PRIVATE game platform_sdl GTest::gtest GTest::gtest_main)
 target_compile_definitions(pyroskip-sdl-tests PRIVATE PYROSKIP_SOURCE_DIR="${CMAKE_SOURCE_DIR}")
-# The sound files' checks decode and analyse whole songs: slow.
+# The sound files' checks decode and analyse whole songs, and the mix capture
+# plays 36 s of a game: slow.
 gtest_discover_tests(pyroskip-sdl-tests WORKING_DIRECTORY ${CMAKE_SOURCE_DIR} DISCOVERY_TIMEOUT 60
-                     TEST_FILTER "-SoundFiles.*:SoundTool.*" PROPERTIES LABELS sdl)
+                     TEST_FILTER "-SoundFiles.*:SoundTool.*:MixCapture.*" PROPERTIES LABELS sdl)
 gtest_discover_tests(pyroskip-sdl-tests WORKING_DIRECTORY ${CMAKE_SOURCE_DIR} DISCOVERY_TIMEOUT 60
-                     TEST_FILTER "SoundFiles.*:SoundTool.*" PROPERTIES LABELS "sound;slow")
+                     TEST_FILTER "SoundFiles.*:SoundTool.*:MixCapture.*" PROPERTIES LABELS "sound;slow")

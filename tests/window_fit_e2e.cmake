@@ -13,4 +13,4 @@ add_test(NAME window_fit_e2e
                  $<TARGET_FILE:window-cover> $<TARGET_FILE:window-picture>
                  ${CMAKE_BINARY_DIR}
          WORKING_DIRECTORY ${CMAKE_SOURCE_DIR})
-set_tests_properties(window_fit_e2e PROPERTIES TIMEOUT 300)
+set_tests_properties(window_fit_e2e PROPERTIES TIMEOUT 300 LABELS window)

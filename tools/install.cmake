@@ -18,6 +18,8 @@ add_custom_command(OUTPUT ${icon_files}
 add_custom_target(icons ALL DEPENDS ${icon_files})
 
 install(TARGETS pyroskip pyroskip-sim RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
+# Debian's machine-readable copyright file, where every package keeps one.
+install(FILES tools/copyright DESTINATION ${CMAKE_INSTALL_DOCDIR})
 install(DIRECTORY BGMandSE DESTINATION ${CMAKE_INSTALL_DATADIR}/pyroskip
         FILES_MATCHING PATTERN "*.wav" PATTERN "*.mp3")
 # The launcher names the installed paths, which are known only at install
