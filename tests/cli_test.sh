@@ -1,13 +1,25 @@
 #!/usr/bin/env bash
-# The game's own command line: --help and --version succeed, anything else is
-# a usage error with status 2 and one line on stderr.
+# The game's own command line: --help and --version succeed; an unknown
+# option, or --scale without a whole number from 1 to 8, is a usage error with
+# status 2 and one line on stderr naming it, before any window opens.
 set -uo pipefail
 game=$1
 fail=0
 out=$("$game" --help) && grep -q '^usage: pyroskip' <<<"$out" || { echo "--help"; fail=1; }
 out=$("$game" --version) && grep -qE '^pyroskip [0-9]+\.[0-9]+\.[0-9]+$' <<<"$out" ||
     { echo "--version: $out"; fail=1; }
-err=$("$game" --fullscreen 2>&1 >/dev/null); status=$?
-[[ $status -eq 2 && $(wc -l <<<"$err") -eq 1 && $err == *--fullscreen* ]] ||
-    { echo "unknown option: status $status, stderr: $err"; fail=1; }
+bad() {  # what-it-names option...
+    local err status
+    err=$(env -u DISPLAY -u WAYLAND_DISPLAY "$game" "${@:2}" 2>&1 >/dev/null)
+    status=$?
+    [[ $status -eq 2 && $(wc -l <<<"$err") -eq 1 && $err == *"$1"* ]] ||
+        { echo "${*:2}: status $status, stderr: $err"; fail=1; }
+}
+bad --windowed --windowed
+bad --scale --scale
+bad --scale --scale 0
+bad --scale --scale 9
+bad --scale --scale 2x
+bad --scale --fullscreen --scale ''
+bad --bogus --scale 2 --bogus
 exit $fail

@@ -68,7 +68,9 @@ start_game() {  # name [option...]
     shift
     "$game" "$@" >"$work/$name.out" 2>"$work/$name.err" &
     game_pid=$!
-    window=$(timeout 10 xdotool search --sync --name '^Pyroskip$' | head -1)
+    # Only once it is shown: a window manager maps it a moment after SDL
+    # creates it, and an unmapped window cannot take the focus.
+    window=$(timeout 10 xdotool search --sync --onlyvisible --name '^Pyroskip$' | head -1)
     [[ -n $window ]] || fail "$name: no window titled Pyroskip appeared"
     xdotool windowfocus --sync "$window" || fail "$name: cannot focus the window"
 }
