@@ -69,8 +69,14 @@ start_game() {  # name [option...]
     "$game" "$@" >"$work/$name.out" 2>"$work/$name.err" &
     game_pid=$!
     # Only once it is shown: a window manager maps it a moment after SDL
-    # creates it, and an unmapped window cannot take the focus.
-    window=$(timeout 10 xdotool search --sync --onlyvisible --name '^Pyroskip$' | head -1)
+    # creates it, and an unmapped window cannot take the focus. A search
+    # fails now and then when a window vanishes under it: search again.
+    window=
+    for _ in $(seq 100); do
+        window=$(xdotool search --onlyvisible --name '^Pyroskip$' 2>/dev/null | head -1)
+        [[ -n $window ]] && break
+        sleep 0.1
+    done
     [[ -n $window ]] || fail "$name: no window titled Pyroskip appeared"
     xdotool windowfocus --sync "$window" || fail "$name: cannot focus the window"
 }
