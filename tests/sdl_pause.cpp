@@ -51,7 +51,7 @@ protected:
         ASSERT_EQ(StartGameProgram(), "");
         StartLevel(3);
         RunGameFrames(70);
-        ASSERT_EQ(Mix_Playing(-1), 1) << "the battle music";
+        ASSERT_GE(Mix_Playing(-1), 1) << "the battle music";
     }
     void TearDown() override {
         if (started) {
@@ -65,6 +65,7 @@ protected:
         std::thread other([this, leave] {
             std::this_thread::sleep_for(Held);
             pausedVoices = Mix_Paused(-1);
+            soundingVoices = Mix_Playing(-1);
             leave();
         });
         const Clock::time_point start = Clock::now();
@@ -77,7 +78,10 @@ protected:
     GameDirectory dir;
     ScopedEnv audio{"SDL_AUDIODRIVER", "dummy"};
     bool started = false;
+    // While paused: every voice that sounds (the music, maybe effects) is
+    // paused.
     std::atomic<int> pausedVoices{-1};
+    std::atomic<int> soundingVoices{-2};
     Clock::duration waited{};
 };
 
@@ -88,7 +92,8 @@ TEST_F(PauseTest, PStopsTheGameAndItsSoundAndPAgainGoesOn) {
     const int answer = HandleMessagesUntil([] { TapLabelledKey(SDLK_p, SDL_SCANCODE_P); });
     EXPECT_EQ(answer, 0);
     EXPECT_GE(waited, Held) << "the game went on while paused";
-    EXPECT_EQ(pausedVoices, 1) << "the music went on while paused";
+    EXPECT_GE(pausedVoices, 1) << "the music went on while paused";
+    EXPECT_EQ(pausedVoices, soundingVoices) << "a sound went on while paused";
     EXPECT_TRUE(Now() == before) << "something moved while paused";
     EXPECT_EQ(Mix_Paused(-1), 0);
 
@@ -121,7 +126,8 @@ TEST_F(PauseTest, ThePadsStartButtonPausesAndResumes) {
     });
     EXPECT_EQ(answer, 0);
     EXPECT_GE(waited, Held) << "the game went on while paused";
-    EXPECT_EQ(pausedVoices, 1);
+    EXPECT_GE(pausedVoices, 1);
+    EXPECT_EQ(pausedVoices, soundingVoices) << "a sound went on while paused";
     EXPECT_TRUE(Now() == before) << "something moved while paused";
     SDL_JoystickSetVirtualButton(pad.handle, SDL_CONTROLLER_BUTTON_START, 0);
     ASSERT_TRUE(RunFrame());
@@ -140,8 +146,9 @@ TEST_F(PauseTest, EscapeEndsTheGameFromThePause) {
             TapLabelledKey(SDLK_p, SDL_SCANCODE_P);
             const int answer =
                 HandleMessagesUntil([] { TapLabelledKey(SDLK_ESCAPE, SDL_SCANCODE_ESCAPE); });
-            const bool right = answer == -1 && Now() == before && pausedVoices == 1 &&
-                               Mix_Paused(-1) == 1 && HandleMessages() == -1;
+            const bool right = answer == -1 && Now() == before && pausedVoices >= 1 &&
+                               pausedVoices == soundingVoices &&
+                               Mix_Paused(-1) == pausedVoices.load() && HandleMessages() == -1;
             std::fprintf(stderr, "answer %d, paused voices %d\n", answer, pausedVoices.load());
             std::_Exit(right ? 0 : 1);
         },
