@@ -262,10 +262,20 @@ namespace {
 
 // A character device of our own, the same as /dev/null, so that a runner that
 // replaced it would not break the machine; /dev/null itself where making a
-// device node is not allowed (and the runner could not replace it either).
+// device node is not allowed or the node cannot be opened (and the runner
+// could not replace /dev/null either).
 std::string NullDevice(const std::string& dir) {
     const std::string node = dir + "/null";
-    return mknod(node.c_str(), S_IFCHR | 0666, makedev(1, 3)) == 0 ? node : "/dev/null";
+    if (mknod(node.c_str(), S_IFCHR | 0666, makedev(1, 3)) == 0) {
+        // On a file system mounted without devices the node cannot be opened.
+        const int fd = open(node.c_str(), O_WRONLY);
+        if (fd >= 0) {
+            close(fd);
+            return node;
+        }
+        unlink(node.c_str());
+    }
+    return "/dev/null";
 }
 
 int CountLines(const std::string& text) {
