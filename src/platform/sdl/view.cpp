@@ -60,6 +60,14 @@ void DrawPauseMark(SDL_Renderer* renderer, const SDL_Rect& place) {
     }
 }
 
+// SDL's own renderer works on the processor: enlarging and smoothing every
+// frame would cost it more than a frame's time on a large screen, so there
+// the picture is scaled by nearest-neighbour alone.
+bool SoftwareRenderer(SDL_Renderer* renderer) {
+    SDL_RendererInfo info;
+    return SDL_GetRendererInfo(renderer, &info) == 0 && (info.flags & SDL_RENDERER_SOFTWARE) != 0;
+}
+
 }  // namespace
 
 void ShowPicture(SDL_Renderer* renderer, SDL_Texture* picture, bool paused) {
@@ -70,16 +78,20 @@ void ShowPicture(SDL_Renderer* renderer, SDL_Texture* picture, bool paused) {
     }
     const PictureFit fit = FitPicture(width, height);
     const SDL_Rect place = {fit.x, fit.y, fit.width, fit.height};
-    SDL_SetRenderDrawColor(renderer, 0, 0, 0, 255);
-    SDL_RenderClear(renderer);
+    // Only the black bars need the clear.
+    if (fit.width != width || fit.height != height) {
+        SDL_SetRenderDrawColor(renderer, 0, 0, 0, 255);
+        SDL_RenderClear(renderer);
+    }
+    const bool software = SoftwareRenderer(renderer);
     SDL_Texture* shown = nullptr;
-    if (fit.prescale > 1) {
+    if (fit.prescale > 1 && !software) {
         shown = Enlarge(renderer, picture, fit.prescale);
     }
     if (shown == nullptr) {
         shown = picture;
-        SDL_SetTextureScaleMode(picture,
-                                fit.wholeMultiple ? SDL_ScaleModeNearest : SDL_ScaleModeLinear);
+        const bool nearest = fit.wholeMultiple || software;
+        SDL_SetTextureScaleMode(picture, nearest ? SDL_ScaleModeNearest : SDL_ScaleModeLinear);
     }
     SDL_RenderCopy(renderer, shown, nullptr, &place);
     if (paused) {
