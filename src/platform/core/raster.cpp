@@ -72,8 +72,8 @@ bool OwnsEdge(Wide dx, Wide dy) {
 }
 
 // Where wchar_t is 16 bits there is no wide fill in the C library: sixteen
-// bytes a store, as wmemset does it.
-void FillWords(uint32_t* out, size_t count, uint32_t value) {
+// bytes a store, as wmemset does it. Unused where wchar_t is 32 bits.
+[[maybe_unused]] void FillWords(uint32_t* out, size_t count, uint32_t value) {
     using Quad = uint32_t __attribute__((vector_size(16)));
     const Quad quad = {value, value, value, value};
     size_t i = 0;
