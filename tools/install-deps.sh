@@ -1,14 +1,27 @@
 #!/usr/bin/env bash
-# Installs the Debian packages the game needs (and, with --test, what the tests
-# need too), asking apt-get only for what is missing.
+# Installs the Debian packages the game needs (with --web, what the browser
+# build needs too; with --test, what the tests need, the browser build's
+# included), asking apt-get only for what is missing.
 set -euo pipefail
 
 packages=(g++ cmake make pkg-config libsdl2-dev libsdl2-ttf-dev libsdl2-mixer-dev
           libfontconfig-dev libpng-dev fonts-vlgothic)
+if [[ "${1:-}" == "--web" || "${1:-}" == "--test" ]]; then
+    # clang for WebAssembly with the WASI C and C++ libraries; Node runs the
+    # server and the runner built for WebAssembly.
+    packages+=(clang-14 lld-14 wasi-libc libc++-14-dev-wasm32 libc++abi-14-dev-wasm32
+               libclang-rt-14-dev-wasm32)
+    if ! command -v node >/dev/null; then
+        packages+=(nodejs)
+    fi
+fi
 if [[ "${1:-}" == "--test" ]]; then
     packages+=(googletest libgtest-dev libbenchmark-dev xvfb xauth xdotool x11-utils
                imagemagick desktop-file-utils lame valgrind clang libclang-rt-14-dev clang-format
-               openbox x11-xkb-utils)
+               openbox x11-xkb-utils chromium)
+    if ! command -v npm >/dev/null; then
+        packages+=(npm)
+    fi
 fi
 
 missing=()

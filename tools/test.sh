@@ -9,11 +9,17 @@ cd "$root"
 # The presets of CMakePresets.json: ci first, then asan.
 cmake --preset ci >/dev/null
 cmake --build --preset ci -j "$(nproc)"
+# The browser build, its glyphs baked by the ci build, and what drives
+# Chromium (from the lockfile), for the web tests of the ci pass.
+bash tools/build-web.sh "$root/build-test"
+npm ci --prefix tests/web --no-audit --no-fund >/dev/null
 ctest --preset ci -j "$(nproc)"
 
-# The sanitizer pass, leaving out only package_deb, which packs the same files
-# again. Leaks are suppressed in third-party libraries only (tests/lsan.supp);
-# the preset sets the sanitizers' options.
+# The sanitizer pass, leaving out package_deb, which packs the same files
+# again, and the browser build's tests, which run WebAssembly and Chromium
+# rather than the sanitized code (the asan preset names no browser build).
+# Leaks are suppressed in third-party libraries only (tests/lsan.supp); the
+# preset sets the sanitizers' options.
 cmake --preset asan >/dev/null
 cmake --build --preset asan -j "$(nproc)"
 ctest --preset asan -j "$(nproc)"

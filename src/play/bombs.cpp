@@ -69,10 +69,7 @@ void Detonate(Bomb& b, int slot) {
     b.timer = ExplosionFrames;
     b.phase = BombExploding;
     for (Vec2& f : b.frag) {
-        const int step = Rand(6);
-        const float angle = static_cast<float>(step + 2) / 10.0f * std::numbers::pi_v<float>;
-        f.x = static_cast<float>(std::cos(static_cast<double>(angle)));
-        f.y = static_cast<float>(std::sin(static_cast<double>(angle)));
+        f = FragmentDirection(Rand(6));
     }
     // At level 5 the bombs are so many that one in twenty is heard.
     if (options.level != 5 || slot % 20 == 1) {
@@ -192,6 +189,15 @@ void FallAndExplodeBombs() {
                 break;
         }
     }
+}
+
+float FragmentAngle(int step) {
+    return static_cast<float>(step + 2) / 10.0f * std::numbers::pi_v<float>;
+}
+
+Vec2 FragmentDirection(int step) {
+    const double angle = FragmentAngle(step);
+    return {static_cast<float>(std::cos(angle)), static_cast<float>(std::sin(angle))};
 }
 
 int DensitySlots(int level, int timeLeft) {

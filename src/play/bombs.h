@@ -3,7 +3,14 @@
 // explosions; and how many slots are in use.
 #pragma once
 
+#include "play_state.h"
+
 void LaunchAndRiseBombs();
 void FallAndExplodeBombs();
 // Number of bomb slots in use for a level and the seconds left.
 int DensitySlots(int level, int timeLeft);
+// A fragment's angle for the draw `step` (0..6): (step + 2) / 10 x pi, in
+// single precision, so 0.2 pi .. 0.8 pi: every fragment flies upwards.
+float FragmentAngle(int step);
+// (cos, sin) of that angle in double precision, kept as floats.
+Vec2 FragmentDirection(int step);

@@ -6,6 +6,7 @@
 #include "platform.h"
 #include "platform/core/call_log.h"
 #include "platform/headless/headless.h"
+#include "platform/headless/png.h"
 #include "shell/shell.h"
 #include "sim/input_script.h"
 #include "sim/options.h"
@@ -50,6 +51,9 @@ int main(int argc, char** argv) {
     if (options.help) {
         std::fputs(SimUsage, stdout);
         return 0;
+    }
+    if (!options.pngDir.empty() && !PngFramesAvailable()) {
+        return Fail("--png: not available in this build");
     }
     // Everything is looked at before anything is written: the outputs, then
     // the script, read once (a FIFO cannot be read twice).

@@ -28,7 +28,7 @@ constexpr int64_t MemoryMarkFrame = 10000;
 // Runs at least this long must have been through every level, a loss, a win,
 // AUTO and the corridor display both on and off.
 constexpr int64_t CoverageFrames = 20000;
-const char* const Usage = "usage: pyroskip-soak [--seed N] [--frames N]";
+const char* const Usage = "usage: pyroskip-soak [--seed N] [--frames N] [--script FILE]";
 
 size_t HeapInUse() {
 #if defined(__SANITIZE_ADDRESS__)
@@ -66,8 +66,12 @@ bool ParseNumber(const char* text, uint64_t limit, uint64_t* value) {
     return result <= limit;
 }
 
-bool ParseArgs(int argc, char** argv, uint32_t* seed, int64_t* frames) {
+bool ParseArgs(int argc, char** argv, uint32_t* seed, int64_t* frames, const char** script) {
     for (int i = 1; i < argc; i += 2) {
+        if (std::strcmp(argv[i], "--script") == 0 && i + 1 < argc) {
+            *script = argv[i + 1];
+            continue;
+        }
         uint64_t value = 0;
         const bool isSeed = std::strcmp(argv[i], "--seed") == 0;
         const bool isFrames = std::strcmp(argv[i], "--frames") == 0;
@@ -116,16 +120,48 @@ const char* MissingCoverage(const SoakTally& t) {
     return nullptr;
 }
 
+// The input words as a script for pyroskip-sim, which then replays this
+// very game: one line per run of equal words.
+struct ScriptWriter {
+    FILE* file;
+    uint32_t word;
+    int64_t count;
+};
+
+void FlushScript(ScriptWriter* writer) {
+    if (writer->file != nullptr && writer->count > 0) {
+        std::fprintf(writer->file, "0x%" PRIx32 "*%" PRId64 "\n", writer->word, writer->count);
+    }
+    writer->count = 0;
+}
+
+void AddToScript(ScriptWriter* writer, uint32_t word) {
+    if (writer->count > 0 && word != writer->word) {
+        FlushScript(writer);
+    }
+    writer->word = word;
+    ++writer->count;
+}
+
 SoakInput input;
 SoakWatch watch;
+ScriptWriter script;
 
 }  // namespace
 
 int main(int argc, char** argv) {
     uint32_t seed = 1;
     int64_t frames = DefaultFrames;
-    if (!ParseArgs(argc, argv, &seed, &frames)) {
+    const char* scriptPath = nullptr;
+    if (!ParseArgs(argc, argv, &seed, &frames, &scriptPath)) {
         return 2;
+    }
+    if (scriptPath != nullptr) {
+        script.file = std::fopen(scriptPath, "w");
+        if (script.file == nullptr) {
+            std::fprintf(stderr, "pyroskip-soak: %s: cannot write\n", scriptPath);
+            return 2;
+        }
     }
     headless = {};
     headless.seed = seed;
@@ -140,6 +176,7 @@ int main(int argc, char** argv) {
     for (int64_t frame = 0; frame < frames; ++frame) {
         const uint32_t pad = NextSoakWord(&input, currentScreen, options);
         headless.padBits = pad;
+        AddToScript(&script, pad);
         RunFrame();
         if (!CheckSoakFrame(&watch, pad)) {
             std::fprintf(stderr,
@@ -152,6 +189,11 @@ int main(int argc, char** argv) {
         if (frame + 1 == MemoryMarkFrame) {
             heapAtMark = HeapInUse();
         }
+    }
+    FlushScript(&script);
+    if (script.file != nullptr && std::fclose(script.file) != 0) {
+        std::fprintf(stderr, "pyroskip-soak: %s: write failed\n", scriptPath);
+        return 2;
     }
     const size_t heapAtEnd = HeapInUse();
     const long residentAtEnd = ResidentKiB();

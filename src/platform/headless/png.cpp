@@ -12,6 +12,10 @@ uint8_t rgbRows[ScreenWidth * ScreenHeight * 3];
 
 }  // namespace
 
+bool PngFramesAvailable() {
+    return true;
+}
+
 bool WriteFramebufferPng(const char* path) {
     for (int i = 0; i < ScreenWidth * ScreenHeight; ++i) {
         const uint32_t pixel = framebuffer.pixels[i];

@@ -205,6 +205,15 @@ int CachedGlyphCount(int font) {
     return f != nullptr ? f->cache.count : -1;
 }
 
+const GlyphCache* FontGlyphCache(int font, FontSpec* request) {
+    const Font* f = FontOf(font);
+    if (f == nullptr) {
+        return nullptr;
+    }
+    *request = f->request;
+    return &f->cache;
+}
+
 void CloseFonts() {
     for (Font& font : textFonts.fonts) {
         font.open = false;

@@ -5,6 +5,7 @@
 #include <cstdint>
 
 #include "platform/core/raster.h"
+#include "platform/text/glyph_source.h"
 
 // The handle of the 16-pixel default font, which needs no creation.
 constexpr int DefaultFontHandle = -2;
@@ -23,6 +24,9 @@ void RenderText(Framebuffer& fb, int font, int x, int y, const char* utf8, uint3
 int MeasureText(int font, const char* utf8);
 // How many glyphs the font holds rendered; -1 for a missing font.
 int CachedGlyphCount(int font);
+// The glyphs the font holds rendered and the request it was made from (for
+// the glyph baker); null for a missing font.
+const GlyphCache* FontGlyphCache(int font, FontSpec* request);
 // Releases every font (at shutdown). Fonts opened after this start afresh,
 // with fontconfig's configuration read again.
 void CloseFonts();

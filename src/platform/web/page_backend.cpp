@@ -1,0 +1,131 @@
+// The backend of the browser page. The page's script (host.js) owns the real
+// loop: it calls the exports below once per game frame, hands over the input
+// word it gathered from keys, pads and touch, and shows the RGBA picture.
+// Sounds and the clock are the script's, reached through imports.
+#include <cstdint>
+
+#include "platform.h"
+#include "platform/core/raster.h"
+#include "platform/core/sound_backend.h"
+#include "platform/text/text_render.h"
+#include "platform/text_baked/baked_font.h"
+#include "shell.h"
+
+#define PYROSKIP_IMPORT(name) __attribute__((import_module("pyroskip"), import_name(name)))
+#define PYROSKIP_EXPORT(name) __attribute__((export_name(name)))
+
+extern "C" {
+PYROSKIP_IMPORT("now_ms") double HostNowMs();
+PYROSKIP_IMPORT("sound_load") int HostSoundLoad(const char* path, int length);
+PYROSKIP_IMPORT("sound_play") void HostSoundPlay(int handle, int loop);
+PYROSKIP_IMPORT("sound_stop") void HostSoundStop(int handle);
+}
+
+namespace {
+
+struct Page {
+    uint32_t seed;
+    uint32_t padBits;
+    bool started;
+};
+
+Page page;
+// The picture as the canvas takes it: bytes R, G, B, A per pixel.
+uint32_t rgba[ScreenWidth * ScreenHeight];
+
+int Length(const char* text) {
+    int length = 0;
+    while (text[length] != '\0') {
+        ++length;
+    }
+    return length;
+}
+
+}  // namespace
+
+int InitPlatform() {
+    SeedRandom(page.seed);
+    return 0;
+}
+
+void ShutdownPlatform() {
+    CloseFonts();
+}
+
+// The page never asks to end: closing the tab simply stops the script.
+int HandleMessages() {
+    return 0;
+}
+
+void Present() {}
+
+int MillisecondClock() {
+    return static_cast<int>(static_cast<int64_t>(HostNowMs()) & 0x7FFFFFFF);
+}
+
+uint32_t StartupSeedValue() {
+    return page.seed;
+}
+
+int LoadSoundHandle(const char* path, int) {
+    return HostSoundLoad(path, Length(path));
+}
+
+void PlayVoice(int handle, SoundPlayMode mode) {
+    HostSoundPlay(handle, mode == PlayLoop ? 1 : 0);
+}
+
+void StopVoices(int handle) {
+    HostSoundStop(handle);
+}
+
+uint32_t PollPadBits() {
+    return page.padBits;
+}
+
+// Escape has nothing to end in a page.
+bool EscapeHeld() {
+    return false;
+}
+
+extern "C" {
+
+// Starts the game with `seed` (the page takes it from its clock); the title
+// music is asked for at once. Calls after the first do nothing.
+PYROSKIP_EXPORT("pyroskip_start") void PyroskipStart(uint32_t seed) {
+    if (page.started) {
+        return;
+    }
+    page.started = true;
+    page.seed = seed;
+    InitPlatform();
+    StartUp();
+}
+
+// One game frame with the input word `bits`.
+PYROSKIP_EXPORT("pyroskip_frame") void PyroskipFrame(uint32_t bits) {
+    page.padBits = bits;
+    RunFrame();
+}
+
+// The last frame's picture in RGBA.
+PYROSKIP_EXPORT("pyroskip_pixels") const uint32_t* PyroskipPixels() {
+    const uint32_t* pixels = FramebufferPixels();
+    for (int i = 0; i < ScreenWidth * ScreenHeight; ++i) {
+        const uint32_t p = pixels[i];
+        rgba[i] = 0xFF000000u | ((p & 0xFFu) << 16) | (p & 0xFF00u) | ((p >> 16) & 0xFFu);
+    }
+    return rgba;
+}
+
+PYROSKIP_EXPORT("pyroskip_unbaked_glyphs") int PyroskipUnbakedGlyphs() {
+    return UnbakedGlyphRequests();
+}
+
+// The current screen (title 0, play 1, game over 2, game clear 3), for the
+// page's tests.
+PYROSKIP_EXPORT("pyroskip_screen") int PyroskipScreen() {
+    return currentScreen;
+}
+
+}  // extern "C"

@@ -1,0 +1,91 @@
+# The browser build (configured with tools/wasm32-wasi.cmake): the game as a
+# WebAssembly module driven by the page's script, the site around it, and the
+# headless runner for the same target with its Node launcher.
+set(PYROSKIP_GLYPH_BAKER "" CACHE FILEPATH "pyroskip-glyph-bake of a native build of this tree")
+if(NOT EXISTS "${PYROSKIP_GLYPH_BAKER}")
+  message(FATAL_ERROR "PYROSKIP_GLYPH_BAKER must name pyroskip-glyph-bake of a native build")
+endif()
+
+# Without exceptions: the sysroot's C++ library is built without them.
+add_compile_options(-Wall -Wextra -Werror -fno-exceptions)
+
+function(web_folder_sources out)
+  set(sources)
+  foreach(folder ${ARGN})
+    file(GLOB folder_sources CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/src/${folder}/*.cpp)
+    list(APPEND sources ${folder_sources})
+  endforeach()
+  set(${out} ${sources} PARENT_SCOPE)
+endfunction()
+
+# Every glyph the game draws, baked on this machine from the desktop's fonts.
+set(baked_glyphs ${CMAKE_BINARY_DIR}/baked_glyphs.cpp)
+add_custom_command(OUTPUT ${baked_glyphs}
+  COMMAND ${PYROSKIP_GLYPH_BAKER} ${baked_glyphs}
+  DEPENDS ${PYROSKIP_GLYPH_BAKER}
+  COMMENT "Baking the game's glyphs"
+  VERBATIM)
+
+web_folder_sources(web_platform_sources platform/core platform/text platform/text_baked)
+add_library(web_platform STATIC ${web_platform_sources} ${baked_glyphs})
+target_include_directories(web_platform PUBLIC src src/platform/api)
+
+web_folder_sources(web_game_sources play screens shell)
+list(REMOVE_ITEM web_game_sources ${CMAKE_SOURCE_DIR}/src/shell/main.cpp)
+add_library(web_game STATIC ${web_game_sources})
+target_include_directories(web_game PUBLIC src/play src/screens src/shell)
+target_link_libraries(web_game PUBLIC web_platform)
+
+# The page's module: no main; the script calls its exports.
+add_executable(pyroskip-page src/platform/web/page_backend.cpp)
+target_link_libraries(pyroskip-page PRIVATE web_game)
+target_link_options(pyroskip-page PRIVATE -mexec-model=reactor -Wl,--strip-all)
+set_target_properties(pyroskip-page PROPERTIES OUTPUT_NAME pyroskip SUFFIX .wasm)
+
+web_folder_sources(web_sim_sources sim)
+add_executable(pyroskip-sim-wasm ${web_sim_sources} src/platform/headless/backend.cpp
+               src/platform/web/runner_directory.cpp src/platform/web/runner_no_png.cpp)
+target_link_libraries(pyroskip-sim-wasm PRIVATE web_game wasi-emulated-signal wasi-emulated-getpid)
+target_link_options(pyroskip-sim-wasm PRIVATE -Wl,--strip-all)
+# The runner's POSIX system layer, with what WASI lacks filled in.
+set_source_files_properties(src/sim/system_posix.cpp PROPERTIES COMPILE_OPTIONS
+  "-D_WASI_EMULATED_SIGNAL;-D_WASI_EMULATED_GETPID;-include;${CMAKE_SOURCE_DIR}/src/platform/web/wasi_posix_compat.h")
+set_target_properties(pyroskip-sim-wasm PROPERTIES OUTPUT_NAME pyroskip-sim SUFFIX .wasm)
+
+# Launchers beside the modules: build-web/NAME runs NAME.wasm under Node,
+# with the native program's options.
+configure_file(src/platform/web/wasi_launcher.mjs ${CMAKE_BINARY_DIR}/wasi_launcher.mjs COPYONLY)
+function(web_launcher name)
+  file(WRITE ${CMAKE_BINARY_DIR}/${name}
+       "#!/bin/sh\nexec node --no-warnings \"$(dirname \"$0\")/wasi_launcher.mjs\" ${name} \"$@\"\n")
+  file(CHMOD ${CMAKE_BINARY_DIR}/${name} PERMISSIONS OWNER_READ OWNER_WRITE OWNER_EXECUTE
+       GROUP_READ GROUP_EXECUTE WORLD_READ WORLD_EXECUTE)
+endfunction()
+web_launcher(pyroskip-sim)
+
+# The check that sine and cosine give every platform the same fragments.
+add_executable(pyroskip-fragment-directions tests/fragment_directions_check.cpp
+               src/platform/headless/backend.cpp)
+target_link_libraries(pyroskip-fragment-directions PRIVATE web_game)
+set_target_properties(pyroskip-fragment-directions PROPERTIES SUFFIX .wasm)
+web_launcher(pyroskip-fragment-directions)
+
+# The check that a character without a baked glyph is caught.
+add_executable(pyroskip-baked-text-check tests/baked_text_check.cpp)
+target_link_libraries(pyroskip-baked-text-check PRIVATE web_platform)
+set_target_properties(pyroskip-baked-text-check PROPERTIES SUFFIX .wasm)
+web_launcher(pyroskip-baked-text-check)
+
+# build-web/site/: a static folder any web server can host.
+set(site ${CMAKE_BINARY_DIR}/site)
+file(GLOB sound_files CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/BGMandSE/*)
+add_custom_command(OUTPUT ${site}/index.html
+  COMMAND ${CMAKE_COMMAND} -E make_directory ${site}/BGMandSE
+  COMMAND ${CMAKE_COMMAND} -E copy ${CMAKE_SOURCE_DIR}/src/platform/web/index.html
+          ${CMAKE_SOURCE_DIR}/src/platform/web/host.js $<TARGET_FILE:pyroskip-page> ${site}
+  COMMAND ${CMAKE_COMMAND} -E copy ${sound_files} ${site}/BGMandSE
+  DEPENDS ${CMAKE_SOURCE_DIR}/src/platform/web/index.html
+          ${CMAKE_SOURCE_DIR}/src/platform/web/host.js pyroskip-page ${sound_files}
+  VERBATIM)
+add_custom_target(web ALL DEPENDS ${site}/index.html pyroskip-sim-wasm
+                  pyroskip-fragment-directions pyroskip-baked-text-check)

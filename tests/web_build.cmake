@@ -1,0 +1,33 @@
+# The fragments' sine and cosine, checked natively here and for WebAssembly
+# below. Then the tests of the browser build, when the test command has made
+# one (tools/build-web.sh) and names it: the runner built for WebAssembly against
+# this native runner on long games, the checks built for WebAssembly, and the
+# page in Debian's Chromium. The sanitizer pass leaves them out: they run
+# WebAssembly and a browser, not the sanitized code.
+add_executable(pyroskip-fragment-directions ${CMAKE_CURRENT_LIST_DIR}/fragment_directions_check.cpp)
+target_link_libraries(pyroskip-fragment-directions PRIVATE game platform_headless)
+add_test(NAME fragment_directions_native COMMAND pyroskip-fragment-directions)
+set_tests_properties(fragment_directions_native PROPERTIES LABELS unit)
+
+set(PYROSKIP_WEB_BUILD "" CACHE PATH "A browser build of this tree whose tests to run")
+if(PYROSKIP_WEB_BUILD)
+  add_test(NAME fragment_directions_wasm COMMAND ${PYROSKIP_WEB_BUILD}/pyroskip-fragment-directions)
+  add_test(NAME baked_text_wasm COMMAND ${PYROSKIP_WEB_BUILD}/pyroskip-baked-text-check)
+
+  # Four seeded soak games of 50,000 frames: every level, the corridor display
+  # and AUTO both on and off, lost and won games in each.
+  add_test(NAME wasm_runner_long_games
+    COMMAND bash ${CMAKE_CURRENT_LIST_DIR}/web/wasm_runner_test.sh $<TARGET_FILE:pyroskip-soak>
+            $<TARGET_FILE:pyroskip-sim> ${PYROSKIP_WEB_BUILD}/pyroskip-sim
+            1:50000 2:50000 3:50000 4:50000)
+  set_tests_properties(wasm_runner_long_games PROPERTIES TIMEOUT 1800 LABELS web)
+
+  add_test(NAME browser_chromium
+    COMMAND node --test ${CMAKE_CURRENT_LIST_DIR}/web/browser_test.mjs)
+  set_tests_properties(browser_chromium PROPERTIES TIMEOUT 600 LABELS web
+    ENVIRONMENT "PYROSKIP_SITE=${PYROSKIP_WEB_BUILD}/site;PYROSKIP_SIM=$<TARGET_FILE:pyroskip-sim>")
+  set_tests_properties(fragment_directions_wasm baked_text_wasm PROPERTIES LABELS web)
+endif()
+
+# The glyphs' run-length code is plain C++, checked with the unit tests.
+target_sources(pyroskip-tests PRIVATE ${CMAKE_SOURCE_DIR}/src/platform/text_baked/mask_codec.cpp)
