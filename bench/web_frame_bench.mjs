@@ -4,7 +4,7 @@
 // played in Debian's Chromium, timing every frame once the sky is full (all
 // 1000 bomb slots, the last 20 seconds of the clock).
 //
-//   node bench/web_frame_bench.mjs [build/bench/pyroskip-bench]
+//   node bench/web_frame_bench.mjs [build/pyroskip-bench]
 //
 // after tools/build-web.sh and `npm ci --prefix tests/web`; prints
 // `figure NAME VALUE` lines like pyroskip-bench.
@@ -17,7 +17,7 @@ import { chromium } from '../tests/web/node_modules/playwright-core/index.mjs';
 import { serveSite } from '../tools/web_serve.mjs';
 
 const root = path.resolve(path.dirname(fileURLToPath(import.meta.url)), '..');
-const nativeBench = process.argv[2] || path.join(root, 'build/bench/pyroskip-bench');
+const nativeBench = process.argv[2] || path.join(root, 'build/pyroskip-bench');
 const Right = 0x4;
 const Up = 0x8;
 const Confirm = 0x10;
