@@ -1,9 +1,13 @@
 # Installing and packaging: the two programs, the sounds, a menu launcher and
-# an icon drawn by our own rasterizer.
+# an icon drawn by our own rasterizer. Windows has a zip of its own.
+if(WIN32)
+  include(${CMAKE_CURRENT_LIST_DIR}/windows/install.cmake)
+  return()
+endif()
 include(GNUInstallDirs)
 
 add_executable(make_icon tools/icon/make_icon.cpp)
-target_link_libraries(make_icon PRIVATE platform_core PkgConfig::PNG)
+target_link_libraries(make_icon PRIVATE platform_core png_libs)
 
 set(icon_sizes 16 32 48 64 128 256)
 set(icon_files)

@@ -6,8 +6,11 @@ root=$(cd "$(dirname "$0")/.." && pwd)
 bash "$root/tools/install-deps.sh" --test
 bash "$root/tools/check-format.sh"
 cd "$root"
+# The Windows release, cross-built here (its libraries are cached after the
+# first run) and tested under wine in the ordinary pass.
+windows_zip=$(bash "$root/tools/windows.sh")
 # The presets of CMakePresets.json: ci first, then asan.
-cmake --preset ci >/dev/null
+cmake --preset ci -DPYROSKIP_WINDOWS_ZIP="$windows_zip" >/dev/null
 cmake --build --preset ci -j "$(nproc)"
 # The browser build, its glyphs baked by the ci build, and what drives
 # Chromium (from the lockfile), for the web tests of the ci pass.

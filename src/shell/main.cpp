@@ -42,6 +42,7 @@ void PrintUsage() {
 }  // namespace
 
 int main(int argc, char** argv) {
+    ConnectTerminal();
     int scale = 1;
     bool fullscreen = false;
     for (int i = 1; i < argc; ++i) {
@@ -70,5 +71,9 @@ int main(int argc, char** argv) {
         return ExitBadOption;
     }
     SetWindowStart(scale, fullscreen);
-    return RunGame();
+    const int status = RunGame();
+    if (status != 0) {
+        ReportStartFailure();
+    }
+    return status;
 }

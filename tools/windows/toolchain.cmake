@@ -18,6 +18,8 @@ set(CMAKE_FIND_ROOT_PATH_MODE_LIBRARY ONLY)
 set(CMAKE_FIND_ROOT_PATH_MODE_INCLUDE ONLY)
 set(CMAKE_FIND_ROOT_PATH_MODE_PACKAGE ONLY)
 list(APPEND CMAKE_TRY_COMPILE_PLATFORM_VARIABLES PYROSKIP_MINGW_PREFIX)
+# The runner's libpng takes Debian's MinGW zlib in, so it needs no zlib DLL.
+set(ZLIB_USE_STATIC_LIBS ON)
 
 # Programs carry the compiler's runtime inside them and DLLs carry libgcc, so
 # the zip needs no libgcc, libstdc++ or winpthread DLL.

@@ -31,6 +31,13 @@ void Present();
 // Window backend only, before InitPlatform: the window opens at `scale`
 // times 800 x 600, or fullscreen on the desktop.
 void SetWindowStart(int scale, bool fullscreen);
+// Window backend, first thing in main: stdout and stderr reach the terminal
+// the game was started from, if any (a Windows program with a window starts
+// without them). Elsewhere it does nothing.
+void ConnectTerminal();
+// Window backend, after a failed start: what went to stderr is shown to a
+// player who has no terminal to read it in (a message box on Windows).
+void ReportStartFailure();
 
 // ---- Clock and random numbers ----------------------------------------------
 // Milliseconds since start-up, masked to 31 bits.

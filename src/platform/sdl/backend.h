@@ -19,9 +19,12 @@ void ToggleFullscreen();
 void ShowPicture(SDL_Renderer* renderer, SDL_Texture* picture, bool paused);
 void CloseView();
 
-// sdl_clock.cpp: the monotonic clock behind the frame schedule.
+// wait_clock_posix.cpp / wait_clock_windows.cpp: the monotonic clock behind
+// the frame schedule, and sleeping on it.
 int64_t MonotonicNs();
 void SleepNs(int64_t ns);
+
+// clock.cpp: the frame schedule.
 extern Pacer framePacer;
 // After any long wait: the next frame is one frame from now.
 void ReanchorFramePacer();
@@ -37,9 +40,10 @@ void HandlePadAdded(int deviceIndex);
 void HandlePadRemoved(SDL_JoystickID instanceId);
 void ClosePads();
 
-// data_path.cpp: the first of the working directory and the installed
-// data directory that has `relative`, as a path in `found`; false when
-// neither has it.
+// data_path_posix.cpp / data_path_windows.cpp: the first of the working
+// directory and the installed data directory (Windows: the executable's
+// folder) that has `relative`, as a path in `found`; false when neither has
+// it.
 bool FindDataFile(const char* relative, char* found, size_t size);
 
 // sdl_sound.cpp: the mixer; without an audio device the game runs silent.

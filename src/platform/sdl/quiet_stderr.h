@@ -3,6 +3,6 @@
 // our one line instead.
 #pragma once
 
-// Sends stderr to /dev/null; returns what RestoreStderr needs.
+// Sends stderr to the null device; returns what RestoreStderr needs.
 int SilenceStderr();
 void RestoreStderr(int saved);

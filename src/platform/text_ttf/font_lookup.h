@@ -1,6 +1,7 @@
 // Finds the typeface behind a font name. The game's font names are not names
 // of real typefaces; every one of them stands for a fixed-pitch face that can
-// show the Japanese texts, which fontconfig picks for us.
+// show the Japanese texts: fontconfig picks it for us (font_lookup_posix.cpp);
+// on Windows it is the face the game ships (font_lookup_windows.cpp).
 #pragma once
 
 constexpr int MaxFontPathBytes = 1024;

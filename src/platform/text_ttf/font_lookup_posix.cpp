@@ -1,8 +1,8 @@
-#include "platform/text_ttf/font_lookup.h"
-
 #include <fontconfig/fontconfig.h>
 
 #include <cstring>
+
+#include "platform/text_ttf/font_lookup.h"
 
 namespace {
 

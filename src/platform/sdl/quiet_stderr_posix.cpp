@@ -1,9 +1,9 @@
-#include "platform/sdl/quiet_stderr.h"
-
 #include <fcntl.h>
 #include <unistd.h>
 
 #include <cstdio>
+
+#include "platform/sdl/quiet_stderr.h"
 
 int SilenceStderr() {
     std::fflush(stderr);

@@ -1,0 +1,51 @@
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstring>
+
+#include "platform/sdl/sound_file_check.h"
+#include "platform/sdl/sound_read.h"
+
+// Without O_NONBLOCK opening a named pipe would wait for a writer for ever; a
+// device may never end.
+bool ReadSoundFile(const char* path, std::vector<uint8_t>* bytes, const char** problem) {
+    const int fd = open(path, O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+    if (fd < 0) {
+        *problem = std::strerror(errno);
+        return false;
+    }
+    struct stat info;
+    if (fstat(fd, &info) != 0) {
+        *problem = std::strerror(errno);
+    } else if (!S_ISREG(info.st_mode)) {
+        *problem = S_ISDIR(info.st_mode) ? std::strerror(EISDIR) : "not a regular file";
+    } else if (static_cast<uint64_t>(info.st_size) > MaxSoundFileBytes) {
+        *problem = "larger than 8 MB";
+    } else {
+        // One byte more than the file holds tells a file that grows meanwhile.
+        bytes->resize(static_cast<size_t>(info.st_size) + 1);
+        size_t got = 0;
+        while (got < bytes->size()) {
+            const ssize_t n = read(fd, bytes->data() + got, bytes->size() - got);
+            if (n < 0 && errno == EINTR) {
+                continue;
+            }
+            if (n < 0) {
+                *problem = std::strerror(errno);
+                break;
+            }
+            if (n == 0) {
+                break;
+            }
+            got += static_cast<size_t>(n);
+        }
+        if (got > static_cast<size_t>(info.st_size)) {
+            *problem = "it grew while being read";
+        }
+        bytes->resize(got);
+    }
+    close(fd);
+    return *problem == nullptr;
+}

@@ -1,0 +1,34 @@
+# The Windows release under wine, when the zip is given (tools/test.sh passes
+# the one tools/windows.sh made): unpacked once into a folder with a space and
+# Japanese in its name, then checked, played and raced against the Linux
+# runner. Not in the sanitizer build: the Windows programs are the same
+# either way.
+set(PYROSKIP_WINDOWS_ZIP "" CACHE FILEPATH "The Windows release zip to test under wine")
+if(PYROSKIP_WINDOWS_ZIP AND NOT PYROSKIP_SANITIZE)
+  get_filename_component(windows_folder ${PYROSKIP_WINDOWS_ZIP} NAME_WE)
+  set(windows_unpack "${CMAKE_BINARY_DIR}/windows/unpacked ゲーム")
+  set(windows_app "${windows_unpack}/${windows_folder}")
+  set(windows_env WINE_PREFIX_DIR=${CMAKE_BINARY_DIR}/windows/wine-prefix)
+  set(windows_scripts ${CMAKE_CURRENT_LIST_DIR}/windows)
+
+  add_test(NAME windows_setup
+           COMMAND bash ${windows_scripts}/setup.sh ${PYROSKIP_WINDOWS_ZIP} ${windows_unpack})
+  set_tests_properties(windows_setup PROPERTIES FIXTURES_SETUP windows TIMEOUT 300)
+
+  add_test(NAME windows_zip_contents
+           COMMAND bash ${windows_scripts}/zip_contents.sh ${PYROSKIP_WINDOWS_ZIP} ${windows_app})
+  add_test(NAME windows_game
+           COMMAND bash ${windows_scripts}/game_e2e.sh ${windows_app} ${PROJECT_VERSION})
+  # Two long seeded games, 50,000 frames each, every frame compared.
+  foreach(seed 1 2)
+    add_test(NAME windows_runner_seed${seed}
+             COMMAND bash ${windows_scripts}/runner_match.sh $<TARGET_FILE:pyroskip-soak>
+                     $<TARGET_FILE:pyroskip-sim> ${windows_app} ${seed} 50000 2500)
+  endforeach()
+  set_tests_properties(windows_zip_contents windows_game windows_runner_seed1
+                       windows_runner_seed2
+                       PROPERTIES FIXTURES_REQUIRED windows LABELS windows TIMEOUT 600)
+  set_tests_properties(windows_setup windows_zip_contents windows_game windows_runner_seed1
+                       windows_runner_seed2 PROPERTIES ENVIRONMENT "${windows_env}")
+  set_tests_properties(windows_setup PROPERTIES LABELS windows)
+endif()

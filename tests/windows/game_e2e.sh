@@ -1,0 +1,76 @@
+#!/usr/bin/env bash
+# The Windows game under wine on a virtual X display, started from another
+# folder as a double-click would: --version answers; the title screen equals
+# the runner's frame 0 pixel for pixel (so the font beside the executable was
+# found and drawn exactly as on Linux); Z starts a game; the music decodes
+# (captured by SDL's disk audio driver); no sound file is missed; Escape
+# ends the game with status 0.
+# Usage: game_e2e.sh APP-DIR VERSION
+set -uo pipefail
+app=$1
+version=$2
+game=$app/pyroskip.exe
+source "$(dirname "$0")/wine_lib.sh"
+# shellcheck source=../window_lib.sh
+source "$(dirname "$0")/../window_lib.sh"
+require_tools Xvfb xdotool import convert compare
+cd "$work"
+
+answer=$($wine "$game" --version | tr -d '\r') || fail "--version failed"
+[[ $answer == "pyroskip $version" ]] || fail "--version answered '$answer'"
+
+$wine "$app/pyroskip-sim.exe" --frames 1 --png runner >/dev/null || fail "the runner failed"
+
+start_xvfb
+# The game's working directory has no BGMandSE/: its sounds are beside it.
+export SDL_AUDIODRIVER=disk SDL_DISKAUDIOFILE=$work/audio.raw
+$wine "$game" >"$work/game.out" 2>"$work/game.err" &
+game_pid=$!
+window=$(timeout 60 xdotool search --sync --name '^Pyroskip$' | head -1)
+[[ -n $window ]] || fail "no window titled Pyroskip appeared"
+
+shot() {
+    import -window "$window" "$1" 2>/dev/null
+}
+# The picture settles on the title within a few seconds of the window
+# appearing (wine maps it before the first frame is shown).
+same=
+for _ in $(seq 100); do
+    shot title.png && [[ $(compare -metric AE title.png runner/frame-000000.png null: 2>&1) == 0 ]] &&
+        { same=1; break; }
+    sleep 0.2
+done
+[[ -n $same ]] || fail "the title screen differs from the runner's frame 0 in" \
+    "$(compare -metric AE title.png runner/frame-000000.png null: 2>&1) pixels"
+
+ground() {
+    convert "$1" -format '%[pixel:p{20,560}]' info:
+}
+[[ $(ground title.png) != "srgb(115,74,0)" ]] || fail "the title shows the ground"
+xdotool windowfocus --sync "$window" || fail "cannot focus the window"
+xdotool key --window "$window" z
+started=
+for _ in $(seq 50); do
+    shot play.png && [[ $(ground play.png) == "srgb(115,74,0)" ]] && { started=1; break; }
+    sleep 0.2
+done
+[[ -n $started ]] || fail "Z did not start a game"
+
+# The title music has played for a while: the capture is more than silence.
+bytes=$(wc -c <audio.raw)
+[[ $bytes -gt 44100 ]] || fail "only $bytes bytes of sound were captured"
+[[ $(tr -d '\000' <audio.raw | head -c 64 | wc -c) -eq 64 ]] || fail "the captured sound is silence"
+
+xdotool key --window "$window" Escape
+# Closing the window takes wine a few seconds.
+for _ in $(seq 300); do
+    kill -0 "$game_pid" 2>/dev/null || break
+    sleep 0.1
+done
+kill -0 "$game_pid" 2>/dev/null && fail "Escape did not end the game"
+wait "$game_pid"
+status=$?
+game_pid=
+[[ $status -eq 0 ]] || fail "exit status $status after Escape, not 0"
+[[ ! -s game.err ]] || fail "the game complained: $(cat game.err)"
+echo "title equals the runner's frame 0; Z started a game; $bytes bytes of sound; Escape ended with 0"
