@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "log_capture.h"
 #include "platform.h"
 #include "platform/core/call_log.h"
 #include "play/bombs.h"
@@ -35,7 +36,8 @@ class PlayPassTest : public ::testing::Test {
 protected:
     void SetUp() override {
         ResetWorld(1);
-        log_ = open_memstream(&buffer_, &length_);
+        log_ = std::tmpfile();
+        ASSERT_NE(log_, nullptr);
         callLog = log_;
     }
 
@@ -54,25 +56,10 @@ protected:
     void TearDown() override {
         callLog = nullptr;
         std::fclose(log_);
-        std::free(buffer_);
     }
 
     // Lines logged since the previous call.
-    std::vector<std::string> TakeLog() {
-        std::fflush(log_);
-        std::vector<std::string> lines;
-        std::string line;
-        for (size_t i = read_; i < length_; ++i) {
-            if (buffer_[i] == '\n') {
-                lines.push_back(line);
-                line.clear();
-            } else {
-                line += buffer_[i];
-            }
-        }
-        read_ = length_;
-        return lines;
-    }
+    std::vector<std::string> TakeLog() { return ReadLogLines(log_, &read_); }
 
     static int CountPrefix(const std::vector<std::string>& lines, const std::string& prefix) {
         int n = 0;
@@ -104,7 +91,5 @@ protected:
 
 private:
     FILE* log_ = nullptr;
-    char* buffer_ = nullptr;
-    size_t length_ = 0;
-    size_t read_ = 0;
+    long read_ = 0;
 };

@@ -11,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "log_capture.h"
 #include "platform.h"
 #include "platform/core/call_log.h"
 #include "platform/headless/headless.h"
@@ -41,19 +42,17 @@ inline void StartGame() {
 // The calls log lines written while `action` runs.
 template <typename Action>
 std::vector<std::string> CaptureCalls(Action&& action) {
-    char* data = nullptr;
-    size_t size = 0;
-    FILE* log = open_memstream(&data, &size);
+    FILE* log = std::tmpfile();
+    if (log == nullptr) {
+        ADD_FAILURE() << "no temporary file for the calls log";
+        return {};
+    }
     callLog = log;
     action();
     callLog = nullptr;
+    long from = 0;
+    std::vector<std::string> lines = ReadLogLines(log, &from);
     std::fclose(log);
-    std::vector<std::string> lines;
-    std::istringstream text(std::string(data, size));
-    std::free(data);
-    for (std::string line; std::getline(text, line);) {
-        lines.push_back(line);
-    }
     return lines;
 }
 

@@ -4,8 +4,10 @@
 # runner. Not in the sanitizer build: the Windows programs are the same
 # either way.
 set(PYROSKIP_WINDOWS_ZIP "" CACHE FILEPATH "The Windows release zip to test under wine")
+set(PYROSKIP_WINDOWS_TESTS "" CACHE FILEPATH
+    "The unit tests built for Windows (build-windows/pyroskip-tests.exe), run under wine")
 if(PYROSKIP_WINDOWS_ZIP AND NOT PYROSKIP_SANITIZE)
-  get_filename_component(windows_folder ${PYROSKIP_WINDOWS_ZIP} NAME_WE)
+  get_filename_component(windows_folder ${PYROSKIP_WINDOWS_ZIP} NAME_WLE)
   set(windows_unpack "${CMAKE_BINARY_DIR}/windows/unpacked ゲーム")
   set(windows_app "${windows_unpack}/${windows_folder}")
   set(windows_env WINE_PREFIX_DIR=${CMAKE_BINARY_DIR}/windows/wine-prefix)
@@ -19,7 +21,8 @@ if(PYROSKIP_WINDOWS_ZIP AND NOT PYROSKIP_SANITIZE)
            COMMAND bash ${windows_scripts}/zip_contents.sh ${PYROSKIP_WINDOWS_ZIP} ${windows_app})
   add_test(NAME windows_game
            COMMAND bash ${windows_scripts}/game_e2e.sh ${windows_app} ${PROJECT_VERSION})
-  # Two long seeded games, 50,000 frames each, every frame compared.
+  # Two long seeded games, 50,000 frames each, every frame compared. Writing
+  # a calls log of a level-5 game takes wine a while: room for a busy machine.
   foreach(seed 1 2)
     add_test(NAME windows_runner_seed${seed}
              COMMAND bash ${windows_scripts}/runner_match.sh $<TARGET_FILE:pyroskip-soak>
@@ -27,8 +30,16 @@ if(PYROSKIP_WINDOWS_ZIP AND NOT PYROSKIP_SANITIZE)
   endforeach()
   set_tests_properties(windows_zip_contents windows_game windows_runner_seed1
                        windows_runner_seed2
-                       PROPERTIES FIXTURES_REQUIRED windows LABELS windows TIMEOUT 600)
+                       PROPERTIES FIXTURES_REQUIRED windows LABELS windows TIMEOUT 1200)
   set_tests_properties(windows_setup windows_zip_contents windows_game windows_runner_seed1
                        windows_runner_seed2 PROPERTIES ENVIRONMENT "${windows_env}")
   set_tests_properties(windows_setup PROPERTIES LABELS windows)
+
+  if(PYROSKIP_WINDOWS_TESTS)
+    add_test(NAME windows_unit_tests
+             COMMAND bash ${windows_scripts}/unit_tests.sh ${PYROSKIP_WINDOWS_TESTS}
+                     ${CMAKE_SOURCE_DIR})
+    set_tests_properties(windows_unit_tests PROPERTIES FIXTURES_REQUIRED windows LABELS windows
+                         TIMEOUT 600 ENVIRONMENT "${windows_env}")
+  endif()
 endif()

@@ -8,9 +8,10 @@ bash "$root/tools/check-format.sh"
 cd "$root"
 # The Windows release, cross-built here (its libraries are cached after the
 # first run) and tested under wine in the ordinary pass.
-windows_zip=$(bash "$root/tools/windows.sh")
+windows_zip=$(bash "$root/tools/windows.sh" --tests)
 # The presets of CMakePresets.json: ci first, then asan.
-cmake --preset ci -DPYROSKIP_WINDOWS_ZIP="$windows_zip" >/dev/null
+cmake --preset ci -DPYROSKIP_WINDOWS_ZIP="$windows_zip" \
+    -DPYROSKIP_WINDOWS_TESTS="$root/build-windows/pyroskip-tests.exe" >/dev/null
 cmake --build --preset ci -j "$(nproc)"
 # The browser build, its glyphs baked by the ci build, and what drives
 # Chromium (from the lockfile), for the web tests of the ci pass.

@@ -146,6 +146,17 @@ bool Replace(const std::string& from, const std::string& to) {
     return MoveFileExA(from.c_str(), to.c_str(), MOVEFILE_REPLACE_EXISTING) != 0;
 }
 
+// The C library's buffer here is 4 KiB: a calls log of a long game would go
+// out in hundreds of thousands of small writes.
+constexpr size_t OutputBufferBytes = 1 << 20;
+
+FILE* Buffered(FILE* file) {
+    if (file != nullptr) {
+        std::setvbuf(file, nullptr, _IOFBF, OutputBufferBytes);
+    }
+    return file;
+}
+
 // ---- Leftovers, read by the console's interrupt handler -------------------------
 
 struct LeftoverFile {
@@ -346,7 +357,7 @@ FILE* OpenOutput(const OutputPlan& plan, int slot, std::string* temporary, std::
         return stdout;
     }
     if (plan.way == OutputWay::Direct) {
-        FILE* file = std::fopen(plan.target.c_str(), "wb");
+        FILE* file = Buffered(std::fopen(plan.target.c_str(), "wb"));
         if (file == nullptr) {
             *error = Failure(plan.path, "cannot write", errno);
         }
@@ -356,7 +367,7 @@ FILE* OpenOutput(const OutputPlan& plan, int slot, std::string* temporary, std::
     if (!CreateTemporary(plan.target, slot, temporary, &fd, error)) {
         return nullptr;
     }
-    FILE* file = _fdopen(fd, "wb");
+    FILE* file = Buffered(_fdopen(fd, "wb"));
     if (file == nullptr) {
         *error = Failure(plan.path, "cannot write", errno);
         _close(fd);

@@ -63,6 +63,6 @@ for binary in pyroskip.exe pyroskip-sim.exe "${bundled[@]}"; do
         [[ $allowed == *" $dll "* ]] || fail "$binary imports $dll, which is neither bundled nor Windows' own"
     done
 done
-x86_64-w64-mingw32-objdump -p "$app/pyroskip.exe" | grep -q 'Subsystem.*(Windows GUI)' ||
-    fail "pyroskip.exe would open a console window"
+headers=$(x86_64-w64-mingw32-objdump -p "$app/pyroskip.exe")
+[[ $headers == *"(Windows GUI)"* ]] || fail "pyroskip.exe would open a console window"
 echo "$(basename "$zip"): $size bytes, every file and licence there, imports only bundled and system DLLs"

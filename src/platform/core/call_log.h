@@ -7,3 +7,7 @@
 extern FILE* callLog;
 
 void LogFrameHeader(int frame);
+// One line into the open calls log, written in one piece: MinGW's printf
+// hands a FILE its output a character at a time, which under Windows' C
+// library costs a lock each.
+void LogCall(const char* format, ...) __attribute__((format(printf, 1, 2)));

@@ -19,22 +19,21 @@ void ClearScreen() {
 
 void DrawFilledBox(int x1, int y1, int x2, int y2, Color color) {
     if (callLog != nullptr) {
-        std::fprintf(callLog, "box %d %d %d %d %06x\n", x1, y1, x2, y2, Hex(color));
+        LogCall("box %d %d %d %d %06x\n", x1, y1, x2, y2, Hex(color));
     }
     FillRect(framebuffer, x1, y1, x2, y2, color);
 }
 
 void DrawFilledCircle(int cx, int cy, int r, Color color) {
     if (callLog != nullptr) {
-        std::fprintf(callLog, "circle %d %d %d %06x\n", cx, cy, r, Hex(color));
+        LogCall("circle %d %d %d %06x\n", cx, cy, r, Hex(color));
     }
     FillCircle(framebuffer, cx, cy, r, color);
 }
 
 void DrawFilledTriangle(int x1, int y1, int x2, int y2, int x3, int y3, Color color) {
     if (callLog != nullptr) {
-        std::fprintf(callLog, "triangle %d %d %d %d %d %d %06x\n", x1, y1, x2, y2, x3, y3,
-                     Hex(color));
+        LogCall("triangle %d %d %d %d %d %d %06x\n", x1, y1, x2, y2, x3, y3, Hex(color));
     }
     FillTriangle(framebuffer, x1, y1, x2, y2, x3, y3, color);
 }

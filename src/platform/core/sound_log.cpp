@@ -4,7 +4,7 @@
 
 void PlaySoundHandle(SoundRef sound, SoundPlayMode mode) {
     if (callLog != nullptr) {
-        std::fprintf(callLog, "play %s %s\n", sound.logName, mode == PlayLoop ? "loop" : "once");
+        LogCall("play %s %s\n", sound.logName, mode == PlayLoop ? "loop" : "once");
     }
     if (sound.handle >= 0) {
         PlayVoice(sound.handle, mode);
@@ -13,7 +13,7 @@ void PlaySoundHandle(SoundRef sound, SoundPlayMode mode) {
 
 void StopSoundHandle(SoundRef sound) {
     if (callLog != nullptr) {
-        std::fprintf(callLog, "stop %s\n", sound.logName);
+        LogCall("stop %s\n", sound.logName);
     }
     if (sound.handle >= 0) {
         StopVoices(sound.handle);

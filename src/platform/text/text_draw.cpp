@@ -12,7 +12,7 @@ constexpr int FormatBufferBytes = 2048;
 
 void LogText(const char* fontName, int x, int y, Color color, const char* text) {
     if (callLog != nullptr) {
-        std::fprintf(callLog, "text %s %d %d %06x %s\n", fontName, x, y, color & 0xFFFFFFu, text);
+        LogCall("text %s %d %d %06x %s\n", fontName, x, y, color & 0xFFFFFFu, text);
     }
 }
 
