@@ -34,12 +34,16 @@ if(PYROSKIP_WINDOWS_ZIP AND NOT PYROSKIP_SANITIZE)
   set_tests_properties(windows_setup windows_zip_contents windows_game windows_runner_seed1
                        windows_runner_seed2 PROPERTIES ENVIRONMENT "${windows_env}")
   set_tests_properties(windows_setup PROPERTIES LABELS windows)
+  # One wine prefix, one wine server: its programs run one at a time, so that
+  # the window test's desktop is never one started without a display.
+  set_tests_properties(windows_setup windows_game windows_runner_seed1 windows_runner_seed2
+                       PROPERTIES RESOURCE_LOCK wine)
 
   if(PYROSKIP_WINDOWS_TESTS)
     add_test(NAME windows_unit_tests
              COMMAND bash ${windows_scripts}/unit_tests.sh ${PYROSKIP_WINDOWS_TESTS}
                      ${CMAKE_SOURCE_DIR})
     set_tests_properties(windows_unit_tests PROPERTIES FIXTURES_REQUIRED windows LABELS windows
-                         TIMEOUT 600 ENVIRONMENT "${windows_env}")
+                         TIMEOUT 600 ENVIRONMENT "${windows_env}" RESOURCE_LOCK wine)
   endif()
 endif()

@@ -22,6 +22,10 @@ answer=$($wine "$game" --version | tr -d '\r') || fail "--version failed"
 $wine "$app/pyroskip-sim.exe" --frames 1 --png runner >/dev/null || fail "the runner failed"
 
 start_xvfb
+# Wine's desktop belongs to its server: one left from programs run without a
+# display would have no X11 driver to make windows with.
+/usr/lib/wine/wineserver -k 2>/dev/null
+/usr/lib/wine/wineserver -w
 # The game's working directory has no BGMandSE/: its sounds are beside it.
 export SDL_AUDIODRIVER=disk SDL_DISKAUDIOFILE=$work/audio.raw
 $wine "$game" >"$work/game.out" 2>"$work/game.err" &
