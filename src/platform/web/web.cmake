@@ -13,6 +13,8 @@ function(web_folder_sources out)
   set(sources)
   foreach(folder ${ARGN})
     file(GLOB folder_sources CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/src/${folder}/*.cpp)
+    # The browser takes the POSIX side of each system-specific pair.
+    list(FILTER folder_sources EXCLUDE REGEX "_windows\\.cpp$")
     list(APPEND sources ${folder_sources})
   endforeach()
   set(${out} ${sources} PARENT_SCOPE)
