@@ -33,7 +33,7 @@ bool DecodesTo(const std::vector<uint8_t>& code, size_t start, const uint8_t* fi
                                std::equal(mask.begin(), mask.end(), edge));
 }
 
-bool WriteFont(FILE* out, int index, const GlyphCache& cache, const FontSpec& spec) {
+bool WriteFont(FILE* out, int index, const GlyphCache& cache, const FontSpec& request) {
     std::vector<const Glyph*> glyphs;
     for (int i = 0; i < cache.count; ++i) {
         glyphs.push_back(&cache.glyphs[i]);
@@ -51,11 +51,11 @@ bool WriteFont(FILE* out, int index, const GlyphCache& cache, const FontSpec& sp
         }
         const size_t start = code.size();
         EncodeMask(cache.pool.data() + glyph->fillOffset, bytes, code);
-        if (spec.outlined) {
+        if (request.outlined) {
             EncodeMask(cache.pool.data() + glyph->edgeOffset, bytes, code);
         }
         if (!DecodesTo(code, start, cache.pool.data() + glyph->fillOffset,
-                       spec.outlined ? cache.pool.data() + glyph->edgeOffset : nullptr, bytes)) {
+                       request.outlined ? cache.pool.data() + glyph->edgeOffset : nullptr, bytes)) {
             std::fprintf(stderr, "pyroskip-glyph-bake: U+%04X does not decode to itself\n",
                          glyph->codepoint);
             return false;

@@ -17,7 +17,7 @@ struct BakedFaces {
 
 BakedFaces bakedFaces;
 
-bool SameSpec(const FontSpec& a, const FontSpec& b) {
+bool SameRequest(const FontSpec& a, const FontSpec& b) {
     return a.size == b.size && a.weight == b.weight && a.antialias == b.antialias &&
            a.outlined == b.outlined;
 }
@@ -41,7 +41,7 @@ const BakedGlyph* FindBaked(const BakedFont& font, uint32_t codepoint) {
 
 bool OpenGlyphFace(int slot, const FontSpec& request, const char* fontName) {
     for (int i = 0; i < bakedFontCount; ++i) {
-        if (SameSpec(bakedFonts[i].spec, request)) {
+        if (SameRequest(bakedFonts[i].request, request)) {
             bakedFaces.font[slot] = &bakedFonts[i];
             return true;
         }
@@ -62,7 +62,7 @@ const Glyph* RenderGlyph(int slot, uint32_t codepoint, GlyphCache& cache) {
     if (baked == nullptr) {
         ++bakedFaces.unbakedRequests;
         std::fprintf(stderr, "pyroskip: U+%04X was not built in for the %d-pixel font\n",
-                     static_cast<unsigned>(codepoint), font->spec.size);
+                     static_cast<unsigned>(codepoint), font->request.size);
         return nullptr;
     }
     Glyph glyph = {};
@@ -78,17 +78,17 @@ const Glyph* RenderGlyph(int slot, uint32_t codepoint, GlyphCache& cache) {
     }
     // Start-up only: the cache keeps the decoded masks for the whole run.
     std::vector<uint8_t> fill(bytes);
-    std::vector<uint8_t> edge(font->spec.outlined ? bytes : 0);
+    std::vector<uint8_t> edge(font->request.outlined ? bytes : 0);
     const uint8_t* code = font->code + baked->codeOffset;
     const size_t codeLeft = font->codeSize - baked->codeOffset;
     const size_t used = DecodeMask(code, codeLeft, fill.data(), bytes);
-    if (used == 0 || (font->spec.outlined &&
+    if (used == 0 || (font->request.outlined &&
                       DecodeMask(code + used, codeLeft - used, edge.data(), bytes) == 0)) {
         std::fprintf(stderr, "pyroskip: the built-in glyph U+%04X is damaged\n",
                      static_cast<unsigned>(codepoint));
         return nullptr;
     }
-    return StoreGlyph(cache, glyph, fill.data(), font->spec.outlined ? edge.data() : nullptr);
+    return StoreGlyph(cache, glyph, fill.data(), font->request.outlined ? edge.data() : nullptr);
 }
 
 void CloseGlyphFaces() {
