@@ -39,6 +39,17 @@ void ConnectTerminal();
 // player who has no terminal to read it in (a message box on Windows).
 void ReportStartFailure();
 
+// ---- How the screen is shown -----------------------------------------------
+// Set by the backends (options, menu, page); the game only reads them.
+// Calm pictures: no shake of the picture and a steady explosion flash; the
+// rules, the random draws and the trace stay the same. Default off.
+bool CalmPictures();
+void SetCalmPictures(bool on);
+// The language of the screen texts. Default Japanese, the game's own texts.
+enum ScreenLanguage { LanguageJapanese = 0, LanguageEnglish = 1 };
+ScreenLanguage CurrentScreenLanguage();
+void SetScreenLanguage(ScreenLanguage language);
+
 // ---- Clock and random numbers ----------------------------------------------
 // Milliseconds since start-up, masked to 31 bits.
 int MillisecondClock();
