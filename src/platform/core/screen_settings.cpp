@@ -5,10 +5,18 @@ bool calmPictures = false;
 ScreenLanguage screenLanguage = LanguageJapanese;
 }  // namespace
 
-bool CalmPictures() { return calmPictures; }
+bool CalmPictures() {
+    return calmPictures;
+}
 
-void SetCalmPictures(bool on) { calmPictures = on; }
+void SetCalmPictures(bool on) {
+    calmPictures = on;
+}
 
-ScreenLanguage CurrentScreenLanguage() { return screenLanguage; }
+ScreenLanguage CurrentScreenLanguage() {
+    return screenLanguage;
+}
 
-void SetScreenLanguage(ScreenLanguage language) { screenLanguage = language; }
+void SetScreenLanguage(ScreenLanguage language) {
+    screenLanguage = language;
+}
