@@ -2,6 +2,7 @@
 
 #include <cstring>
 
+#include "platform/text_ttf/bundled_face.h"
 #include "platform/text_ttf/font_lookup.h"
 
 namespace {
@@ -48,6 +49,12 @@ bool CopyFace(FcPattern* match, FaceFile* face) {
     return true;
 }
 
+// A system without a Japanese face of its own: the face the portable release
+// ships in its data folder (bin/../share/pyroskip/fonts/).
+bool FindShippedFace(int weight, FaceFile* face) {
+    return FindBundledFace("../share/pyroskip/fonts/", weight, face);
+}
+
 }  // namespace
 
 bool OpenFontLookup() {
@@ -66,7 +73,7 @@ void CloseFontLookup() {
 
 bool FindJapaneseMonoFace(int weight, FaceFile* face) {
     if (config == nullptr) {
-        return false;
+        return FindShippedFace(weight, face);
     }
     // The plain monospace alias resolves to a Latin face; asking for Japanese
     // as well brings the Japanese fixed-pitch faces to the front.
@@ -83,10 +90,9 @@ bool FindJapaneseMonoFace(int weight, FaceFile* face) {
     FcResult result = FcResultNoMatch;
     FcPattern* match = FcFontMatch(config, pattern, &result);
     FcPatternDestroy(pattern);
-    if (match == nullptr) {
-        return false;
+    const bool found = match != nullptr && CanShowJapanese(match) && CopyFace(match, face);
+    if (match != nullptr) {
+        FcPatternDestroy(match);
     }
-    const bool found = CanShowJapanese(match) && CopyFace(match, face);
-    FcPatternDestroy(match);
-    return found;
+    return found || FindShippedFace(weight, face);
 }

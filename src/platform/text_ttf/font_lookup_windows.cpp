@@ -1,21 +1,9 @@
 // Windows: the game draws with the Japanese fixed-pitch face it ships in
 // fonts\ beside the executable, the same face fontconfig picks on Linux.
-#include <SDL.h>
-
-#include <cstdio>
-
+#include "platform/text_ttf/bundled_face.h"
 #include "platform/text_ttf/font_lookup.h"
 
 namespace {
-
-constexpr const char* BundledFace = "fonts\\VL-Gothic-Regular.ttf";
-// The face has one weight, regular.
-constexpr int BundledWeight = 400;
-// As fontconfig does for a face without a bold weight: a request for bold
-// or heavier takes the face as bold, so that the synthetic emboldening is
-// measured from 700, exactly as on Linux.
-constexpr int BoldWeight = 700;
-constexpr int MediumWeight = 500;
 
 bool lookupOpen = false;
 
@@ -31,25 +19,5 @@ void CloseFontLookup() {
 }
 
 bool FindJapaneseMonoFace(int weight, FaceFile* face) {
-    if (!lookupOpen) {
-        return false;
-    }
-    char* base = SDL_GetBasePath();  // the executable's folder, in UTF-8, ending in '\'
-    if (base == nullptr) {
-        return false;
-    }
-    const int length = std::snprintf(face->path, sizeof face->path, "%s%s", base, BundledFace);
-    SDL_free(base);
-    if (length < 0 || length >= static_cast<int>(sizeof face->path)) {
-        return false;
-    }
-    SDL_RWops* probe = SDL_RWFromFile(face->path, "rb");
-    if (probe == nullptr) {
-        return false;
-    }
-    SDL_RWclose(probe);
-    face->index = 0;
-    face->weight =
-        weight >= BoldWeight && BundledWeight <= MediumWeight ? BoldWeight : BundledWeight;
-    return true;
+    return lookupOpen && FindBundledFace("fonts\\", weight, face);
 }
