@@ -104,9 +104,7 @@ bool OpenSimOutputs(SimOutputs* outputs, std::string* error) {
 }
 
 bool WritePngFrame(SimOutputs* outputs, int frame, std::string* error) {
-    char name[32];
-    std::snprintf(name, sizeof name, "/frame-%06d.png", frame);
-    const std::string path = outputs->pngDir + name;
+    const std::string path = PngFramePath(outputs->pngDir, frame);
     std::string temporary;
     if (!CreateTemporaryBeside(path, LeftoverFrame, &temporary, error)) {
         return false;

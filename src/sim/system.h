@@ -1,7 +1,8 @@
 // The runner's dealings with the operating system: reading the script,
 // looking at and writing output paths, and cleaning up after an interrupted
-// run. The only part of the runner that depends on the system; this one is
-// POSIX (system_posix.cpp).
+// run. The only part of the runner that depends on the system: what is the
+// same everywhere is in system.cpp, the system's own calls in the pair
+// system_posix.cpp and system_windows.cpp (system_os.h).
 #pragma once
 
 #include <cstdint>
@@ -70,6 +71,9 @@ bool MakeOutputDirectory(const std::string& path, std::string* error);
 bool CreateTemporaryBeside(const std::string& path, int slot, std::string* temporary,
                            std::string* error);
 
+// DIR/frame-NNNNNN.png, the one spelling of a PNG frame's name.
+std::string PngFramePath(const std::string& dir, int64_t frame);
+
 // Renames a finished PNG frame into place and counts it as written, unless
 // something that is not a regular file (a link, a directory) holds its name.
 bool PutFrameInPlace(const std::string& temporary, const std::string& path, std::string* error);
@@ -91,10 +95,11 @@ void CountPngFrame();
 // Removes every leftover; safe in a signal handler.
 void RemoveLeftovers();
 
-// From here on SIGINT, SIGTERM, SIGHUP and SIGPIPE remove the leftovers and
-// end the runner with that signal.
+// From here on an interrupt removes the leftovers and ends the runner as it
+// would have ended it: SIGINT, SIGTERM, SIGHUP and SIGPIPE, or on Windows
+// Ctrl+C, Ctrl+Break and the console closing.
 void RemoveLeftoversOnSignals();
 
-// Holds those signals back while the outputs are put in place, and for the
-// rest of the run: a finished run is not undone.
+// Holds those interrupts back while the outputs are put in place, and for
+// the rest of the run: a finished run is not undone.
 void HoldSignals();

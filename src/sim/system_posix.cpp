@@ -1,3 +1,4 @@
+// The runner's dealings with a POSIX system.
 #include <fcntl.h>
 #include <limits.h>
 #include <signal.h>
@@ -8,35 +9,10 @@
 #include <cerrno>
 #include <cstring>
 
-#include "sim/quote.h"
 #include "sim/system.h"
+#include "sim/system_os.h"
 
 namespace {
-
-// More than any script needs: a year of frames, one line each, would be
-// compressed into SPEC*COUNT lines anyway.
-constexpr size_t MaxScriptBytes = 64 << 20;
-
-std::string Shown(const std::string& path) {
-    return Quoted(path, QuotedPathBytes);
-}
-
-std::string Failure(const std::string& path, const char* what, int error) {
-    return Shown(path) + ": " + what + ": " + std::strerror(error);
-}
-
-std::string DirectoryOf(const std::string& path) {
-    const size_t slash = path.rfind('/');
-    if (slash == std::string::npos) {
-        return ".";
-    }
-    return slash == 0 ? "/" : path.substr(0, slash);
-}
-
-std::string NameOf(const std::string& path) {
-    const size_t slash = path.rfind('/');
-    return slash == std::string::npos ? path : path.substr(slash + 1);
-}
 
 FileKey KeyOfStat(const struct stat& info) {
     FileKey key;
@@ -78,53 +54,97 @@ sigset_t HandledSet() {
     return set;
 }
 
-// Signals held back while a leftover and the file it names change together.
-struct HeldSignals {
-    sigset_t previous;
-    HeldSignals() {
-        const sigset_t set = HandledSet();
-        sigprocmask(SIG_BLOCK, &set, &previous);
-    }
-    ~HeldSignals() { sigprocmask(SIG_SETMASK, &previous, nullptr); }
-    HeldSignals(const HeldSignals&) = delete;
-    HeldSignals& operator=(const HeldSignals&) = delete;
-};
-
-bool CreateTemporary(const std::string& path, int slot, std::string* temporary, int* fd,
-                     std::string* error) {
-    static unsigned counter = 0;
-    const HeldSignals held;
-    for (int attempt = 0; attempt < 100; ++attempt) {
-        *temporary =
-            path + ".partial-" + std::to_string(getpid()) + "-" + std::to_string(counter++);
-        *fd = open(temporary->c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
-        if (*fd >= 0) {
-            NoteLeftover(slot, *temporary);
-            return true;
-        }
-        if (errno != EEXIST) {
-            break;
-        }
-    }
-    *error = Failure(path, "cannot write", errno);
-    return false;
+void OnSignal(int sig) {
+    RemoveLeftovers();
+    signal(sig, SIG_DFL);
+    raise(sig);
 }
 
-bool CopyFile(const std::string& from, const std::string& to, std::string* error) {
+}  // namespace
+
+std::string DirectoryOf(const std::string& path) {
+    const size_t slash = path.rfind('/');
+    if (slash == std::string::npos) {
+        return ".";
+    }
+    return slash == 0 ? "/" : path.substr(0, slash);
+}
+
+std::string NameOf(const std::string& path) {
+    const size_t slash = path.rfind('/');
+    return slash == std::string::npos ? path : path.substr(slash + 1);
+}
+
+int OpenScriptFile(const std::string& path) {
+    const int fd = path == "-" ? 0 : open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NOCTTY);
+    struct stat info;
+    if (fd < 0 || fstat(fd, &info) != 0) {
+        return -1;
+    }
+    if (S_ISDIR(info.st_mode)) {
+        if (fd != 0) {
+            close(fd);
+        }
+        errno = EISDIR;
+        return -1;
+    }
+    return fd;
+}
+
+long ReadSome(int fd, char* buffer, size_t size) {
+    for (;;) {
+        const ssize_t got = read(fd, buffer, size);
+        if (got >= 0 || errno != EINTR) {
+            return static_cast<long>(got);
+        }
+    }
+}
+
+void CloseFile(int fd) {
+    close(fd);
+}
+
+int ProcessId() {
+    return static_cast<int>(getpid());
+}
+
+int CreateNewFile(const std::string& path) {
+    return open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+}
+
+FILE* StandardOutput() {
+    return stdout;
+}
+
+int OpenDirectOutput(const OutputPlan& plan) {
+    return plan.descriptor >= 0 ? fcntl(plan.descriptor, F_DUPFD_CLOEXEC, 3)
+                                : open(plan.target.c_str(), O_WRONLY | O_CLOEXEC | O_NOCTTY);
+}
+
+FILE* StreamOf(int fd) {
+    return fdopen(fd, "w");
+}
+
+void KeepMode(int fd, uint32_t mode) {
+    fchmod(fd, static_cast<mode_t>(mode));
+}
+
+bool ReplaceFile(const std::string& from, const std::string& to) {
+    return std::rename(from.c_str(), to.c_str()) == 0;
+}
+
+bool CopyInto(const std::string& from, const std::string& to) {
     const int in = open(from.c_str(), O_RDONLY | O_CLOEXEC);
     const int out = in < 0 ? -1 : open(to.c_str(), O_WRONLY | O_TRUNC | O_CLOEXEC | O_NOCTTY);
     bool ok = in >= 0 && out >= 0;
     char buffer[1 << 16];
     while (ok) {
-        const ssize_t got = read(in, buffer, sizeof buffer);
-        if (got < 0 && errno == EINTR) {
-            continue;
-        }
+        const long got = ReadSome(in, buffer, sizeof buffer);
         if (got <= 0) {
             ok = got == 0;
             break;
         }
-        for (ssize_t done = 0; ok && done < got;) {
+        for (long done = 0; ok && done < got;) {
             const ssize_t put = write(out, buffer + done, static_cast<size_t>(got - done));
             if (put < 0 && errno == EINTR) {
                 continue;
@@ -140,119 +160,47 @@ bool CopyFile(const std::string& from, const std::string& to, std::string* error
     if (in >= 0) {
         close(in);
     }
-    if (!ok) {
-        *error = Failure(to, "write failed", saved);
-    }
+    errno = saved;
     return ok;
 }
 
-// ---- Leftovers, read by the signal handler --------------------------------------
-
-constexpr size_t LeftoverPathBytes = PATH_MAX + 64;
-
-struct LeftoverFile {
-    char path[LeftoverPathBytes];
-    volatile sig_atomic_t noted;
-};
-
-struct Leftovers {
-    LeftoverFile files[3];
-    char pngDir[LeftoverPathBytes];
-    volatile sig_atomic_t pngNoted;
-    volatile sig_atomic_t pngCreated;
-    volatile sig_atomic_t pngFrames;
-    int64_t pngEvery;
-};
-
-Leftovers leftovers = {};
-
-bool CopyPath(char* to, const std::string& from) {
-    if (from.size() >= LeftoverPathBytes) {
-        return false;
-    }
-    std::memcpy(to, from.c_str(), from.size() + 1);
-    return true;
+bool MakeDirectory(const std::string& path) {
+    return mkdir(path.c_str(), 0777) == 0;
 }
 
-// dir/frame-NNNNNN.png without snprintf, which a signal handler may not call.
-void FramePath(const char* dir, int64_t frame, char* out, size_t size) {
-    char digits[24];
-    int count = 0;
-    do {
-        digits[count++] = static_cast<char>('0' + frame % 10);
-        frame /= 10;
-    } while (frame > 0 || count < 6);
-    size_t at = 0;
-    auto put = [&](char c) {
-        if (at + 1 < size) {
-            out[at++] = c;
-        }
-    };
-    for (const char* c = dir; *c != '\0'; ++c) {
-        put(*c);
-    }
-    for (const char* c = "/frame-"; *c != '\0'; ++c) {
-        put(*c);
-    }
-    while (count > 0) {
-        put(digits[--count]);
-    }
-    for (const char* c = ".png"; *c != '\0'; ++c) {
-        put(*c);
-    }
-    out[at] = '\0';
-}
-
-void OnSignal(int sig) {
-    RemoveLeftovers();
-    signal(sig, SIG_DFL);
-    raise(sig);
-}
-
-}  // namespace
-
-bool ReadScriptText(const std::string& path, std::string* text, std::string* error) {
-    const bool standardInput = path == "-";
-    const std::string name = standardInput ? "<stdin>" : Shown(path);
-    const int fd = standardInput ? 0 : open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NOCTTY);
+bool HoldsOtherThanAFile(const std::string& path) {
     struct stat info;
-    if (fd < 0 || fstat(fd, &info) != 0) {
-        *error = name + ": cannot read: " + std::strerror(errno);
-        return false;
-    }
-    bool ok = !S_ISDIR(info.st_mode);
-    if (!ok) {
-        *error = name + ": cannot read: " + std::strerror(EISDIR);
-    }
-    char buffer[1 << 16];
-    while (ok) {
-        const ssize_t got = read(fd, buffer, sizeof buffer);
-        if (got < 0 && errno == EINTR) {
-            continue;
-        }
-        if (got < 0) {
-            *error = name + ": cannot read: " + std::strerror(errno);
-            ok = false;
-        } else if (got == 0) {
-            break;
-        } else if (text->size() + static_cast<size_t>(got) > MaxScriptBytes) {
-            *error = name + ": longer than 64 MiB, too long for a script";
-            ok = false;
-        } else {
-            text->append(buffer, static_cast<size_t>(got));
-        }
-    }
-    if (!standardInput) {
-        close(fd);
-    }
-    return ok;
+    return lstat(path.c_str(), &info) == 0 && !S_ISREG(info.st_mode);
 }
 
-bool SameFile(const FileKey& a, const FileKey& b) {
-    if (a.exists || b.exists) {
-        return a.exists && b.exists && a.device == b.device && a.inode == b.inode;
+void RemoveFileNow(const char* path) {
+    unlink(path);
+}
+
+void RemoveDirectoryNow(const char* path) {
+    rmdir(path);
+}
+
+uint64_t HoldSignalsBriefly() {
+    const sigset_t set = HandledSet();
+    sigset_t previous;
+    sigprocmask(SIG_BLOCK, &set, &previous);
+    uint64_t held = 0;
+    for (int sig : HandledSignals) {
+        held |= sigismember(&previous, sig) ? 0 : uint64_t{1} << sig;
     }
-    return !a.normalPath.empty() && a.normalPath == b.normalPath;
+    return held;
+}
+
+void ReleaseSignals(uint64_t held) {
+    sigset_t set;
+    sigemptyset(&set);
+    for (int sig : HandledSignals) {
+        if ((held >> sig) & 1) {
+            sigaddset(&set, sig);
+        }
+    }
+    sigprocmask(SIG_UNBLOCK, &set, nullptr);
 }
 
 FileKey KeyOfPath(const std::string& path) {
@@ -293,8 +241,7 @@ bool PlanOutputFile(const std::string& path, OutputPlan* plan, std::string* erro
             *error = Failure(path, "cannot write", errno);
             return false;
         }
-        const std::string name = NameOf(path);
-        if (name.empty() || name == "." || name == "..") {
+        if (NamesNoFile(path)) {
             *error = Failure(path, "cannot write", EISDIR);
             return false;
         }
@@ -308,7 +255,7 @@ bool PlanOutputFile(const std::string& path, OutputPlan* plan, std::string* erro
     if (S_ISLNK(info.st_mode)) {
         char resolved[PATH_MAX];
         if (stat(path.c_str(), &info) != 0 || realpath(path.c_str(), resolved) == nullptr) {
-            *error = Shown(path) + ": a symbolic link to nothing; not written";
+            *error = ShownPath(path) + ": a symbolic link to nothing; not written";
             return false;
         }
         plan->target = resolved;
@@ -318,7 +265,7 @@ bool PlanOutputFile(const std::string& path, OutputPlan* plan, std::string* erro
         return false;
     }
     if (S_ISBLK(info.st_mode)) {
-        *error = Shown(path) + ": a block device; not written";
+        *error = ShownPath(path) + ": a block device; not written";
         return false;
     }
     if (!S_ISREG(info.st_mode)) {
@@ -333,7 +280,7 @@ bool PlanOutputFile(const std::string& path, OutputPlan* plan, std::string* erro
     }
     // Root may write any file: a file nobody may write is read-only for it too.
     if ((info.st_mode & 0222) == 0 || access(plan->target.c_str(), W_OK) != 0) {
-        *error = Shown(path) + ": a read-only file; not replaced";
+        *error = ShownPath(path) + ": a read-only file; not replaced";
         return false;
     }
     if (access(DirectoryOf(plan->target).c_str(), W_OK | X_OK) != 0) {
@@ -351,7 +298,7 @@ bool PlanOutputDirectory(const std::string& path, bool* create, FileKey* key, st
     struct stat info;
     if (stat(path.c_str(), &info) == 0) {
         if (!S_ISDIR(info.st_mode)) {
-            *error = Shown(path) + ": not a directory";
+            *error = ShownPath(path) + ": not a directory";
             return false;
         }
         if (access(path.c_str(), W_OK | X_OK) != 0) {
@@ -362,7 +309,7 @@ bool PlanOutputDirectory(const std::string& path, bool* create, FileKey* key, st
         return true;
     }
     if (errno != ENOENT || lstat(path.c_str(), &info) == 0) {
-        *error = Shown(path) + ": cannot create directory: " +
+        *error = ShownPath(path) + ": cannot create directory: " +
                  (errno == ENOENT ? "a symbolic link to nothing" : std::strerror(errno));
         return false;
     }
@@ -372,128 +319,6 @@ bool PlanOutputDirectory(const std::string& path, bool* create, FileKey* key, st
     }
     *create = true;
     return true;
-}
-
-FILE* OpenOutput(const OutputPlan& plan, int slot, std::string* temporary, std::string* error) {
-    int fd = -1;
-    if (plan.way == OutputWay::Stdout) {
-        return stdout;
-    }
-    if (plan.way == OutputWay::Direct) {
-        fd = plan.descriptor >= 0 ? fcntl(plan.descriptor, F_DUPFD_CLOEXEC, 3)
-                                  : open(plan.target.c_str(), O_WRONLY | O_CLOEXEC | O_NOCTTY);
-        if (fd < 0) {
-            *error = Failure(plan.path, "cannot write", errno);
-            return nullptr;
-        }
-    } else {
-        if (!CreateTemporary(plan.target, slot, temporary, &fd, error)) {
-            return nullptr;
-        }
-        if (plan.existed) {
-            fchmod(fd, plan.mode);
-        }
-    }
-    FILE* file = fdopen(fd, "w");
-    if (file == nullptr) {
-        *error = Failure(plan.path, "cannot write", errno);
-        close(fd);
-    }
-    return file;
-}
-
-bool CommitOutput(const OutputPlan& plan, const std::string& temporary, std::string* error) {
-    if (plan.way == OutputWay::Replace) {
-        if (std::rename(temporary.c_str(), plan.target.c_str()) != 0) {
-            *error = Failure(plan.path, "cannot write", errno);
-            return false;
-        }
-        return true;
-    }
-    if (plan.way == OutputWay::CopyBack) {
-        if (!CopyFile(temporary, plan.target, error)) {
-            return false;
-        }
-        unlink(temporary.c_str());
-    }
-    return true;
-}
-
-bool MakeOutputDirectory(const std::string& path, std::string* error) {
-    if (mkdir(path.c_str(), 0777) != 0) {
-        *error = Failure(path, "cannot create directory", errno);
-        return false;
-    }
-    return true;
-}
-
-bool CreateTemporaryBeside(const std::string& path, int slot, std::string* temporary,
-                           std::string* error) {
-    int fd = -1;
-    if (!CreateTemporary(path, slot, temporary, &fd, error)) {
-        return false;
-    }
-    close(fd);
-    return true;
-}
-
-bool PutFrameInPlace(const std::string& temporary, const std::string& path, std::string* error) {
-    struct stat info;
-    if (lstat(path.c_str(), &info) == 0 && !S_ISREG(info.st_mode)) {
-        *error = Shown(path) + ": not a regular file; not replaced";
-        return false;
-    }
-    // Counted as written in the same step as it appears, for the cleanup.
-    const HeldSignals held;
-    if (std::rename(temporary.c_str(), path.c_str()) != 0) {
-        *error = Failure(path, "cannot write", errno);
-        return false;
-    }
-    CountPngFrame();
-    ForgetLeftover(LeftoverFrame);
-    return true;
-}
-
-void NoteLeftover(int slot, const std::string& path) {
-    LeftoverFile& file = leftovers.files[slot];
-    file.noted = 0;
-    file.noted = CopyPath(file.path, path) ? 1 : 0;
-}
-
-void ForgetLeftover(int slot) {
-    leftovers.files[slot].noted = 0;
-}
-
-void NotePngDirectory(const std::string& dir, int every, bool created) {
-    leftovers.pngNoted = 0;
-    leftovers.pngFrames = 0;
-    leftovers.pngEvery = every;
-    leftovers.pngCreated = created ? 1 : 0;
-    leftovers.pngNoted = !dir.empty() && CopyPath(leftovers.pngDir, dir) ? 1 : 0;
-}
-
-void CountPngFrame() {
-    leftovers.pngFrames = leftovers.pngFrames + 1;
-}
-
-void RemoveLeftovers() {
-    for (LeftoverFile& file : leftovers.files) {
-        if (file.noted) {
-            unlink(file.path);
-            file.noted = 0;
-        }
-    }
-    if (leftovers.pngNoted) {
-        char path[LeftoverPathBytes + 32];
-        for (int64_t i = 0; i < leftovers.pngFrames; ++i) {
-            FramePath(leftovers.pngDir, i * leftovers.pngEvery, path, sizeof path);
-            unlink(path);
-        }
-        if (leftovers.pngCreated) {
-            rmdir(leftovers.pngDir);
-        }
-        leftovers.pngNoted = 0;
-    }
 }
 
 void RemoveLeftoversOnSignals() {

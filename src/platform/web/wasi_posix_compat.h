@@ -40,6 +40,10 @@ inline int sigaddset(sigset_t* set, int signal) {
     return 0;
 }
 
+inline int sigismember(const sigset_t* set, int signal) {
+    return static_cast<int>((*set >> (signal & 31)) & 1u);
+}
+
 inline int sigprocmask(int, const sigset_t*, sigset_t* previous) {
     if (previous != nullptr) {
         *previous = 0;

@@ -1,0 +1,284 @@
+// What the runner's dealings with the system are on every system: reading
+// the script, temporary files, putting outputs in place and the leftovers of
+// an unfinished run. The system's own calls are in system_os.h.
+#include "sim/system.h"
+
+#include <csignal>
+#include <cstring>
+
+#include "sim/quote.h"
+#include "sim/system_os.h"
+
+namespace {
+
+// More than any script needs: a year of frames, one line each, would be
+// compressed into SPEC*COUNT lines anyway.
+constexpr size_t MaxScriptBytes = 64 << 20;
+
+constexpr const char FramePrefix[] = "/frame-";
+constexpr const char FrameSuffix[] = ".png";
+constexpr int FrameDigits = 6;
+
+struct HeldSignals {
+    uint64_t held = HoldSignalsBriefly();
+    HeldSignals() = default;
+    ~HeldSignals() { ReleaseSignals(held); }
+    HeldSignals(const HeldSignals&) = delete;
+    HeldSignals& operator=(const HeldSignals&) = delete;
+};
+
+bool CreateTemporary(const std::string& path, int slot, std::string* temporary, int* fd,
+                     std::string* error) {
+    static unsigned counter = 0;
+    const HeldSignals held;
+    for (int attempt = 0; attempt < 100; ++attempt) {
+        *temporary =
+            path + ".partial-" + std::to_string(ProcessId()) + "-" + std::to_string(counter++);
+        *fd = CreateNewFile(*temporary);
+        if (*fd >= 0) {
+            NoteLeftover(slot, *temporary);
+            return true;
+        }
+        if (errno != EEXIST) {
+            break;
+        }
+    }
+    *error = Failure(path, "cannot write", errno);
+    return false;
+}
+
+// ---- Leftovers, read by the signal handler --------------------------------------
+
+// Room for the longest path and the temporary's suffix: a signal handler
+// cannot allocate.
+constexpr size_t LeftoverBytes = 4096 + 64;
+
+struct LeftoverFile {
+    char path[LeftoverBytes];
+    volatile sig_atomic_t noted;
+};
+
+struct Leftovers {
+    LeftoverFile files[3];
+    char pngDir[LeftoverBytes];
+    volatile sig_atomic_t pngNoted;
+    volatile sig_atomic_t pngCreated;
+    volatile sig_atomic_t pngFrames;
+    int64_t pngEvery;
+};
+
+Leftovers leftovers = {};
+
+bool CopyPath(char* to, const std::string& from) {
+    if (from.size() >= LeftoverBytes) {
+        return false;
+    }
+    std::memcpy(to, from.c_str(), from.size() + 1);
+    return true;
+}
+
+}  // namespace
+
+std::string ShownPath(const std::string& path) {
+    return Quoted(path, QuotedPathBytes);
+}
+
+std::string Failure(const std::string& path, const char* what, int error) {
+    return ShownPath(path) + ": " + what + ": " + std::strerror(error);
+}
+
+bool ReadScriptText(const std::string& path, std::string* text, std::string* error) {
+    const bool standardInput = path == "-";
+    const std::string name = standardInput ? "<stdin>" : ShownPath(path);
+    const int fd = OpenScriptFile(path);
+    if (fd < 0) {
+        *error = name + ": cannot read: " + std::strerror(errno);
+        return false;
+    }
+    bool ok = true;
+    char buffer[1 << 16];
+    while (ok) {
+        const long got = ReadSome(fd, buffer, sizeof buffer);
+        if (got < 0) {
+            *error = name + ": cannot read: " + std::strerror(errno);
+            ok = false;
+        } else if (got == 0) {
+            break;
+        } else if (text->size() + static_cast<size_t>(got) > MaxScriptBytes) {
+            *error = name + ": longer than 64 MiB, too long for a script";
+            ok = false;
+        } else {
+            text->append(buffer, static_cast<size_t>(got));
+        }
+    }
+    if (!standardInput) {
+        CloseFile(fd);
+    }
+    return ok;
+}
+
+bool SameFile(const FileKey& a, const FileKey& b) {
+    if (a.exists || b.exists) {
+        return a.exists && b.exists && a.device == b.device && a.inode == b.inode;
+    }
+    return !a.normalPath.empty() && a.normalPath == b.normalPath;
+}
+
+bool NamesNoFile(const std::string& path) {
+    const std::string name = NameOf(path);
+    return name.empty() || name == "." || name == "..";
+}
+
+FILE* OpenOutput(const OutputPlan& plan, int slot, std::string* temporary, std::string* error) {
+    if (plan.way == OutputWay::Stdout) {
+        return StandardOutput();
+    }
+    int fd = -1;
+    if (plan.way == OutputWay::Direct) {
+        fd = OpenDirectOutput(plan);
+        if (fd < 0) {
+            *error = Failure(plan.path, "cannot write", errno);
+            return nullptr;
+        }
+    } else {
+        if (!CreateTemporary(plan.target, slot, temporary, &fd, error)) {
+            return nullptr;
+        }
+        if (plan.existed) {
+            KeepMode(fd, plan.mode);
+        }
+    }
+    FILE* file = StreamOf(fd);
+    if (file == nullptr) {
+        *error = Failure(plan.path, "cannot write", errno);
+        CloseFile(fd);
+    }
+    return file;
+}
+
+bool CommitOutput(const OutputPlan& plan, const std::string& temporary, std::string* error) {
+    if (plan.way == OutputWay::Replace && !ReplaceFile(temporary, plan.target)) {
+        *error = Failure(plan.path, "cannot write", errno);
+        return false;
+    }
+    if (plan.way == OutputWay::CopyBack) {
+        if (!CopyInto(temporary, plan.target)) {
+            *error = Failure(plan.target, "write failed", errno);
+            return false;
+        }
+        RemoveFileNow(temporary.c_str());
+    }
+    return true;
+}
+
+bool MakeOutputDirectory(const std::string& path, std::string* error) {
+    if (!MakeDirectory(path)) {
+        *error = Failure(path, "cannot create directory", errno);
+        return false;
+    }
+    return true;
+}
+
+bool CreateTemporaryBeside(const std::string& path, int slot, std::string* temporary,
+                           std::string* error) {
+    int fd = -1;
+    if (!CreateTemporary(path, slot, temporary, &fd, error)) {
+        return false;
+    }
+    CloseFile(fd);
+    return true;
+}
+
+bool PutFrameInPlace(const std::string& temporary, const std::string& path, std::string* error) {
+    if (HoldsOtherThanAFile(path)) {
+        *error = ShownPath(path) + ": not a regular file; not replaced";
+        return false;
+    }
+    // Counted as written in the same step as it appears, for the cleanup.
+    const HeldSignals held;
+    if (!ReplaceFile(temporary, path)) {
+        *error = Failure(path, "cannot write", errno);
+        return false;
+    }
+    CountPngFrame();
+    ForgetLeftover(LeftoverFrame);
+    return true;
+}
+
+// dir/frame-NNNNNN.png without snprintf, which a signal handler may not call.
+void WritePngFramePath(const char* dir, int64_t frame, char* out, size_t size) {
+    char digits[24];
+    int count = 0;
+    do {
+        digits[count++] = static_cast<char>('0' + frame % 10);
+        frame /= 10;
+    } while (frame > 0 || count < FrameDigits);
+    size_t at = 0;
+    auto put = [&](char c) {
+        if (at + 1 < size) {
+            out[at++] = c;
+        }
+    };
+    for (const char* c = dir; *c != '\0'; ++c) {
+        put(*c);
+    }
+    for (const char* c = FramePrefix; *c != '\0'; ++c) {
+        put(*c);
+    }
+    while (count > 0) {
+        put(digits[--count]);
+    }
+    for (const char* c = FrameSuffix; *c != '\0'; ++c) {
+        put(*c);
+    }
+    out[at] = '\0';
+}
+
+std::string PngFramePath(const std::string& dir, int64_t frame) {
+    std::string path(dir.size() + 64, '\0');
+    WritePngFramePath(dir.c_str(), frame, path.data(), path.size());
+    path.resize(std::strlen(path.c_str()));
+    return path;
+}
+
+void NoteLeftover(int slot, const std::string& path) {
+    LeftoverFile& file = leftovers.files[slot];
+    file.noted = 0;
+    file.noted = CopyPath(file.path, path) ? 1 : 0;
+}
+
+void ForgetLeftover(int slot) {
+    leftovers.files[slot].noted = 0;
+}
+
+void NotePngDirectory(const std::string& dir, int every, bool created) {
+    leftovers.pngNoted = 0;
+    leftovers.pngFrames = 0;
+    leftovers.pngEvery = every;
+    leftovers.pngCreated = created ? 1 : 0;
+    leftovers.pngNoted = !dir.empty() && CopyPath(leftovers.pngDir, dir) ? 1 : 0;
+}
+
+void CountPngFrame() {
+    leftovers.pngFrames = leftovers.pngFrames + 1;
+}
+
+void RemoveLeftovers() {
+    for (LeftoverFile& file : leftovers.files) {
+        if (file.noted) {
+            RemoveFileNow(file.path);
+            file.noted = 0;
+        }
+    }
+    if (leftovers.pngNoted) {
+        char path[LeftoverBytes + 32];
+        for (int64_t i = 0; i < leftovers.pngFrames; ++i) {
+            WritePngFramePath(leftovers.pngDir, i * leftovers.pngEvery, path, sizeof path);
+            RemoveFileNow(path);
+        }
+        if (leftovers.pngCreated) {
+            RemoveDirectoryNow(leftovers.pngDir);
+        }
+        leftovers.pngNoted = 0;
+    }
+}

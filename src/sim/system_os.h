@@ -1,0 +1,57 @@
+// The calls each operating system answers in its own way, beneath the
+// runner's system layer (system.cpp): system_posix.cpp and
+// system_windows.cpp. Failures return -1 or false with errno set.
+#pragma once
+
+#include <cstdint>
+#include <cstdio>
+#include <string>
+
+#include "sim/system.h"
+
+// Shared by both: a path as an error line shows it, and such a line.
+std::string ShownPath(const std::string& path);
+std::string Failure(const std::string& path, const char* what, int error);
+// ".", ".." or a path ending in a separator: no file can be made there.
+bool NamesNoFile(const std::string& path);
+
+std::string DirectoryOf(const std::string& path);
+std::string NameOf(const std::string& path);
+
+// The script: a descriptor open for reading in binary, or -1 (EISDIR for a
+// directory). "-" is standard input, never closed.
+int OpenScriptFile(const std::string& path);
+// Bytes read, 0 at the end, -1 on a failure; an interrupted read is retried.
+long ReadSome(int fd, char* buffer, size_t size);
+void CloseFile(int fd);
+
+int ProcessId();
+// A new file, created only if nothing has that name yet, open for writing
+// in binary.
+int CreateNewFile(const std::string& path);
+// Standard output, in binary.
+FILE* StandardOutput();
+// A device, a FIFO or a descriptor named by a path, as the
+// plan found it: a descriptor to write to.
+int OpenDirectOutput(const OutputPlan& plan);
+// A buffered binary stream over `fd`, which it then owns.
+FILE* StreamOf(int fd);
+// The mode a replaced file had, where files have one.
+void KeepMode(int fd, uint32_t mode);
+// Puts `from` in place of `to`, whatever `to` held.
+bool ReplaceFile(const std::string& from, const std::string& to);
+// Writes the finished temporary file into `to` itself, so that its other
+// names see the new content too.
+bool CopyInto(const std::string& from, const std::string& to);
+bool MakeDirectory(const std::string& path);
+// Something other than a regular file (a link, a directory) has that name.
+bool HoldsOtherThanAFile(const std::string& path);
+
+// Safe in a signal handler.
+void RemoveFileNow(const char* path);
+void RemoveDirectoryNow(const char* path);
+
+// Holds back the signals that remove leftovers while a leftover and the
+// file it names change together; Release takes what Hold gave.
+uint64_t HoldSignalsBriefly();
+void ReleaseSignals(uint64_t held);
