@@ -3,7 +3,8 @@
 // an unfinished run. The system's own calls are in system_os.h.
 #include "sim/system.h"
 
-#include <csignal>
+#include <atomic>
+#include <cerrno>
 #include <cstring>
 
 #include "sim/quote.h"
@@ -48,6 +49,9 @@ bool CreateTemporary(const std::string& path, int slot, std::string* temporary, 
 }
 
 // ---- Leftovers, read by the signal handler --------------------------------------
+// Lock-free atomics, which a signal handler may read (WebAssembly has no
+// sig_atomic_t).
+static_assert(std::atomic<int>::is_always_lock_free);
 
 // Room for the longest path and the temporary's suffix: a signal handler
 // cannot allocate.
@@ -55,19 +59,19 @@ constexpr size_t LeftoverBytes = 4096 + 64;
 
 struct LeftoverFile {
     char path[LeftoverBytes];
-    volatile sig_atomic_t noted;
+    std::atomic<int> noted;
 };
 
 struct Leftovers {
     LeftoverFile files[3];
     char pngDir[LeftoverBytes];
-    volatile sig_atomic_t pngNoted;
-    volatile sig_atomic_t pngCreated;
-    volatile sig_atomic_t pngFrames;
+    std::atomic<int> pngNoted;
+    std::atomic<int> pngCreated;
+    std::atomic<int> pngFrames;
     int64_t pngEvery;
 };
 
-Leftovers leftovers = {};
+Leftovers leftovers;
 
 bool CopyPath(char* to, const std::string& from) {
     if (from.size() >= LeftoverBytes) {
@@ -260,7 +264,7 @@ void NotePngDirectory(const std::string& dir, int every, bool created) {
 }
 
 void CountPngFrame() {
-    leftovers.pngFrames = leftovers.pngFrames + 1;
+    leftovers.pngFrames.fetch_add(1);
 }
 
 void RemoveLeftovers() {

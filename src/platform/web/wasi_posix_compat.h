@@ -20,6 +20,7 @@
 
 typedef unsigned sigset_t;
 constexpr int SIG_BLOCK = 0;
+constexpr int SIG_UNBLOCK = 1;
 constexpr int SIG_SETMASK = 2;
 // Not a command WASI's fcntl knows: it fails with EINVAL.
 constexpr int F_DUPFD_CLOEXEC = 1030;
