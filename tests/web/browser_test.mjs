@@ -247,3 +247,218 @@ test('a touch on the jump button starts a game and then jumps', async () => {
     assert.ok(jump > tapFrame, `the square rose on frame ${jump}, before the second touch`);
     assert.ok((words[jump] & Bit.Confirm) !== 0, 'the jump came from the confirm bit');
 });
+
+// Opens the page with some files held back or replaced: `routes` maps a
+// path's end to a function (route) => Promise.
+async function openRouted(query, routes, options = {}) {
+    const context = await browser.newContext({ viewport: { width: 800, height: 600 }, ...options });
+    const page = await context.newPage();
+    for (const [end, handle] of Object.entries(routes)) {
+        await page.route((url) => url.pathname.endsWith(end), handle);
+    }
+    page.problems = [];
+    page.on('pageerror', (error) => page.problems.push(error.message));
+    await page.goto(base + query, { waitUntil: 'commit' });
+    return page;
+}
+
+// A response that waits until `release` is called.
+function heldBack() {
+    let release;
+    const released = new Promise((resolve) => {
+        release = resolve;
+    });
+    return { release, handle: async (route) => {
+        await released;
+        await route.continue();
+    } };
+}
+
+const loadingText = (page) => page.locator('#loading').innerText();
+
+test('loading shows its progress at once and the title waits only for the module and its music',
+    async () => {
+        const module = heldBack();
+        const music = heldBack();
+        const page = await openRouted('?seed=2', { 'pyroskip.wasm': module.handle,
+            'bgm_sorabeat_healing03.mp3': music.handle });
+        await page.waitForSelector('#loading:visible');
+        assert.match(await loadingText(page), /Loading the game/);
+        assert.match(await loadingText(page), /Photosensitivity warning[^]*[Cc]alm mode/);
+        module.release();
+        await page.waitForFunction(() => /Loading the music/.test(
+            document.getElementById('loading').innerText));
+        assert.equal(await page.evaluate(() => document.body.dataset.ready), undefined);
+        music.release();
+        await page.waitForSelector('body[data-ready="1"]');
+        await page.waitForSelector('#loading', { state: 'hidden' });
+        assert.deepEqual(page.problems, []);
+        await page.context().close();
+    });
+
+test('at 10 Mbit/s the title needs only the page, the module and the title music', async (t) => {
+    const context = await browser.newContext({ viewport: { width: 800, height: 600 } });
+    const page = await context.newPage();
+    const cdp = await context.newCDPSession(page);
+    await cdp.send('Network.enable');
+    await cdp.send('Network.emulateNetworkConditions', { offline: false, latency: 20,
+        downloadThroughput: 10e6 / 8, uploadThroughput: 10e6 / 8 });
+    const failures = [];
+    page.on('response', (response) => {
+        if (response.status() >= 400) {
+            failures.push(`${response.status()} ${response.url()}`);
+        }
+    });
+    await page.goto(`${base}?seed=4`);
+    await page.waitForFunction(() => window.pyroskip?.state().titleShownMs > 0, null,
+        { timeout: 30000 });
+    const { entries, readyMs, titleShownMs } = await page.evaluate(() => ({
+        entries: performance.getEntriesByType('resource').map((e) => ({ name: new URL(e.name).pathname,
+            start: e.startTime, end: e.responseEnd, bytes: e.encodedBodySize })),
+        ...window.pyroskip.state(),
+    }));
+    const navigation = await page.evaluate(() => performance.getEntriesByType('navigation')[0]
+        .encodedBodySize);
+    t.diagnostic(`title shown after ${Math.round(titleShownMs)} ms (ready at ${Math.round(readyMs)} ms)`);
+    const sounds = entries.filter((e) => e.name.includes('/BGMandSE/'));
+    const early = sounds.filter((e) => e.start < readyMs).map((e) => path.basename(e.name));
+    assert.deepEqual(early, ['bgm_sorabeat_healing03.mp3'], 'sounds fetched before the title');
+    // Everything the title waited for fits well within 1.5 s at 10 Mbit/s.
+    const bytes = navigation + entries.filter((e) => e.end <= readyMs)
+        .reduce((sum, e) => sum + e.bytes, 0);
+    assert.ok(bytes * 8 / 10e6 < 1.0, `${bytes} bytes before the title`);
+    // The others follow, and a favicon is there: nothing is missing.
+    await page.waitForFunction(() => window.pyroskip.state().soundsDecoded === 5, null,
+        { timeout: 30000 });
+    assert.deepEqual(failures, []);
+    assert.ok(entries.some((e) => e.name.endsWith('/icons/pyroskip-32.png')), 'no favicon asked for');
+    await context.close();
+});
+
+test('a file that fails to load is named on the page', async () => {
+    const notFound = (route) => route.fulfill({ status: 404, body: 'not found' });
+    const garbage = (route) => route.fulfill({ status: 200, body: 'not a module',
+        contentType: 'application/wasm' });
+    for (const [file, handle, expected] of [
+        ['pyroskip.wasm', notFound, /could not start: pyroskip\.wasm could not be fetched \(HTTP 404/],
+        ['pyroskip.wasm', garbage, /could not start: pyroskip\.wasm is not/],
+    ]) {
+        const page = await openRouted('?seed=1', { [file]: handle });
+        await page.waitForFunction(() => document.querySelector('#loading.failed'));
+        assert.match(await loadingText(page), expected);
+        assert.ok(await page.locator('#loading').isVisible());
+        await page.context().close();
+    }
+    // Without its music the title still starts, and the page says what is missing.
+    const page = await openRouted('?seed=1', { 'bgm_sorabeat_healing03.mp3': notFound });
+    await page.waitForSelector('body[data-ready="1"]');
+    await page.waitForFunction(() => window.pyroskip.state().framesRun > 0);
+    assert.match(await page.locator('#notice').innerText(),
+        /BGMandSE\/bgm_sorabeat_healing03\.mp3 could not be fetched \(HTTP 404[^]*plays on without it/);
+    assert.deepEqual(page.problems, []);
+    await page.context().close();
+});
+
+test('a sound that arrives late is there from its next request', async () => {
+    const music = heldBack();
+    const page = await openRouted('?test&seed=6', { 'game_sorabeat_1_battle34.mp3': music.handle });
+    await page.waitForSelector('body[data-ready="1"]');
+    await page.evaluate(() => window.pyroskip.runFrames([0, 0x10, 0, 0, 0]));
+    assert.equal((await state(page)).screen, Play);
+    const playing = () => page.evaluate(() => window.pyroskip.playing()['BGMandSE/game_sorabeat_1_battle34.mp3']);
+    assert.equal(await playing(), 0);
+    music.release();
+    // The level's music, asked for while it was on its way, starts when it is ready.
+    await page.waitForFunction(() => window.pyroskip.playing()['BGMandSE/game_sorabeat_1_battle34.mp3'] === 1,
+        null, { timeout: 20000 });
+    await page.context().close();
+});
+
+// A fixture for the scaler: one-pixel black and white columns in the top
+// half, one-pixel rows in the bottom half.
+function stripes() {
+    const bytes = new Uint8Array(800 * 600 * 4);
+    for (let y = 0; y < 600; ++y) {
+        for (let x = 0; x < 800; ++x) {
+            const white = y < 300 ? x % 2 === 0 : y % 2 === 0;
+            bytes.fill(white ? 255 : 0, (y * 800 + x) * 4, (y * 800 + x) * 4 + 3);
+            bytes[(y * 800 + x) * 4 + 3] = 255;
+        }
+    }
+    return Array.from(bytes);
+}
+
+// Along a line of grey levels: the lengths of the pure black and pure white
+// runs, and the longest run of blended values between them.
+function runs(levels) {
+    const widths = [];
+    let blended = 0;
+    let longestBlend = 0;
+    let last = null;
+    for (const level of levels) {
+        const kind = level <= 3 ? 'black' : level >= 252 ? 'white' : 'blend';
+        if (kind === 'blend') {
+            longestBlend = Math.max(longestBlend, ++blended);
+        } else if (kind === last) {
+            ++widths[widths.length - 1];
+        } else {
+            widths.push(1);
+            blended = 0;
+        }
+        last = kind;
+    }
+    return { widths, longestBlend };
+}
+
+test('scaled, every game pixel keeps the same width, with at most one blended column', async () => {
+    // [viewport, device pixel ratio, pure width of each game pixel]
+    for (const [width, height, ratio, pureWidth] of [
+        [1440, 1080, 1, 1], [800, 600, 1.8, 1], [1600, 1200, 1, 2]]) {
+        const context = await browser.newContext({ viewport: { width, height },
+            deviceScaleFactor: ratio });
+        const page = await context.newPage();
+        await page.goto(`${base}?test&seed=1`);
+        await page.waitForSelector('body[data-ready="1"]');
+        await page.evaluate((bytes) => window.pyroskip.showPicture(new Uint8Array(bytes)), stripes());
+        const shot = decodePng(await page.screenshot({ clip: { x: 0, y: 0, width, height } }));
+        const device = Math.round(800 * Math.min(width / 800, height / 600) * ratio);
+        assert.equal(shot.width, Math.round(width * ratio));
+        const grey = (x, y) => shot.rgb[(y * shot.width + x) * 3 + 1];
+        const across = runs(Array.from({ length: device }, (_, x) => grey(x, Math.floor(device * 0.3))));
+        const down = runs(Array.from({ length: device * 3 / 4 }, (_, y) => grey(Math.floor(device / 2), y))
+            .slice(Math.ceil(device * 3 / 8) + 2));
+        const label = `${width} x ${height} at ${ratio}`;
+        assert.equal(across.widths.length, 800, `${label}: columns seen`);
+        for (const line of [across, down]) {
+            // The lines may start and end within a game pixel.
+            const inner = line.widths.slice(1, -1);
+            assert.ok(inner.every((w) => w === pureWidth), `${label}: pure widths ${[...new Set(inner)]}`);
+            assert.ok(line.longestBlend <= 1, `${label}: ${line.longestBlend} blended in a row`);
+        }
+        await context.close();
+    }
+});
+
+test('the words sit beside or below the picture, never over it', async () => {
+    for (const [width, height, words] of [[800, 600, 'below'], [1920, 1080, 'beside']]) {
+        const page = await openPage('?test&seed=1', { viewport: { width, height } });
+        const { picture, texts, text } = await page.evaluate(() => ({
+            picture: document.getElementById('screen').getBoundingClientRect().toJSON(),
+            texts: [...document.querySelectorAll('#about *')].map((e) => e.getBoundingClientRect().toJSON())
+                .filter((r) => r.width > 0),
+            text: document.body.innerText,
+        }));
+        const size = Math.min(width / 800, height / 600);
+        assert.deepEqual([picture.x, picture.y, picture.width, picture.height],
+            width === 800 ? [0, 0, 800, 600] : [0, 0, 800 * size, 600 * size]);
+        for (const r of texts) {
+            assert.ok(words === 'below' ? r.top >= picture.bottom : r.left >= picture.right,
+                `${width} x ${height}: a text at ${r.left}, ${r.top} is not ${words} the picture`);
+        }
+        for (const expected of [/walk, jump and duck/, /Controls/, /hold A while pressing Z/,
+            /Press Z to start/, /GAMECLEAR/, /Photosensitivity warning[^]*Calm mode/]) {
+            assert.match(text, expected);
+        }
+        await page.context().close();
+    }
+});

@@ -25,11 +25,6 @@
     };
     // Keys whose default action (scrolling) the page must not take.
     const QuietKeys = new Set(['ArrowDown', 'ArrowLeft', 'ArrowRight', 'ArrowUp', 'Space']);
-    const SoundPaths = [
-        'BGMandSE/se_sorabeat_explosion06.wav', 'BGMandSE/bgm_sorabeat_healing03.mp3',
-        'BGMandSE/game_sorabeat_1_battle34.mp3', 'BGMandSE/game_sorabeat_2_boss07.mp3',
-        'BGMandSE/se_sorabeat_battle07.mp3',
-    ];
 
     const params = new URLSearchParams(location.search);
     const canvas = document.getElementById('screen');
@@ -126,11 +121,12 @@
     // ---- Sound --------------------------------------------------------------
     const AudioContextClass = window.AudioContext || window.webkitAudioContext;
     const audio = AudioContextClass ? new AudioContextClass() : null;
-    // One entry per loaded handle: the file, its decoded buffer, its voices.
+    // One entry per loaded handle: the file, its decoded buffer (null until it
+    // has arrived), its voices. Files are fetched after start-up has named
+    // them all, the music asked for at once first.
     const sounds = [];
     let soundsDecoded = 0;
     let soundsFailed = 0;
-    let fetched = new Map();
 
     function unlockAudio() {
         if (audio && audio.state === 'suspended' && running()) {
@@ -165,37 +161,46 @@
         voice.source = source;
     }
 
-    function decodeSound(sound) {
-        audio.decodeAudioData(sound.bytes).then((buffer) => {
-            sound.buffer = buffer;
-            ++soundsDecoded;
-            // Music asked for before the file was ready starts now, from the top.
-            for (const voice of sound.voices) {
-                if (voice.looping && !voice.source) {
-                    startVoice(sound, voice);
+    // Fetches and decodes one sound. A sound asked for before it arrived
+    // plays from its next request; music asked for meanwhile starts when it
+    // is ready, from the top.
+    async function loadSound(sound, onProgress) {
+        if (sound.loading) {
+            return sound.loading;
+        }
+        sound.loading = (async () => {
+            try {
+                const bytes = await fetchWithProgress(sound.path, onProgress);
+                sound.buffer = await audio.decodeAudioData(bytes).catch(() => {
+                    throw new Error('cannot be decoded');
+                });
+                ++soundsDecoded;
+                for (const voice of sound.voices) {
+                    if (voice.looping && !voice.source) {
+                        startVoice(sound, voice);
+                    }
                 }
+            } catch (error) {
+                ++soundsFailed;
+                tellProblem(`${sound.path} ${error.message}; the game plays on without it.`);
             }
-        }, () => {
-            ++soundsFailed;
-            console.warn(`pyroskip: ${sound.path}: cannot decode; the game plays on without it`);
-        });
+        })();
+        return sound.loading;
     }
 
     const imports = {
         now_ms: () => performance.now(),
         sound_load(pathPointer, length) {
             const path = new TextDecoder().decode(new Uint8Array(memory().buffer, pathPointer, length));
-            const bytes = fetched.get(path);
-            if (!bytes || !audio) {
-                console.warn(`pyroskip: ${path}: cannot load; the game plays on without it`);
+            if (!audio) {
+                console.warn(`pyroskip: ${path}: this browser has no Web Audio; the game plays on without it`);
                 return -1;
             }
-            const sound = { path, bytes, buffer: null, next: 0, voices: [] };
+            const sound = { path, buffer: null, loading: null, next: 0, voices: [] };
             for (let i = 0; i < VoicesPerSound; ++i) {
                 sound.voices.push({ source: null, looping: false });
             }
             sounds.push(sound);
-            decodeSound(sound);
             return sounds.length - 1;
         },
         // The next voice in strict rotation, cut if it still sounds.
@@ -280,11 +285,16 @@
         inputLog?.push(bits);
     }
 
+    // Takes the module's last picture and shows it.
     function show() {
         const pixels = new Uint8ClampedArray(memory().buffer, instance.exports.pyroskip_pixels(),
             Width * Height * 4);
         image.data.set(pixels);
-        context.putImageData(image, 0, 0);
+        paint();
+        if (titleShownMs === null) {
+            titleShownMs = performance.now();
+            loading.hidden = true;
+        }
     }
 
     // Deadlines at anchor + k / 60 s; every deadline passed runs one frame.
@@ -325,42 +335,220 @@
     window.addEventListener('focus', () => setPaused(document.hidden));
     window.addEventListener('pointerdown', unlockAudio);
 
-    // ---- Layout: 4:3, crisp, letterboxed; 1:1 at the top-left at 800 x 600 --
-    function fit() {
-        const scale = Math.min(innerWidth / Width, innerHeight / Height);
-        canvas.style.width = `${Width * scale}px`;
-        canvas.style.height = `${Height * scale}px`;
-        canvas.style.left = `${Math.floor((innerWidth - Width * scale) / 2)}px`;
-        canvas.style.top = `${Math.floor((innerHeight - Height * scale) / 2)}px`;
-    }
-    window.addEventListener('resize', fit);
+    // ---- Layout and scaling -------------------------------------------------
+    // The picture keeps 4:3, as large as fits, centred on black; 1:1 at the
+    // top left in an 800 x 600 window. The words go beside it when the window
+    // has this much room to spare at the side, else below it.
+    const SideWordsWidth = 280;
+    const layout = document.getElementById('layout');
+    const stage = document.getElementById('stage');
+    const enlarged = document.createElement('canvas');
+    const enlargedContext = enlarged.getContext('2d', { alpha: false });
+    const source = document.createElement('canvas');
+    source.width = Width;
+    source.height = Height;
+    const sourceContext = source.getContext('2d', { alpha: false });
+    // Where the picture lies on the canvas, in device pixels.
+    let place = { x: 0, y: 0, width: Width, height: Height, scale: 1 };
 
-    // ---- Start ---------------------------------------------------------------
-    async function fetchBytes(path) {
-        try {
-            const response = await fetch(path);
-            return response.ok ? await response.arrayBuffer() : null;
-        } catch (error) {
-            return null;
+    function fitStage() {
+        const side = innerWidth - Math.floor(innerHeight * Width / Height) >= SideWordsWidth;
+        layout.classList.toggle('side', side);
+        stage.style.width = `${side ? Math.floor(innerHeight * Width / Height) : innerWidth}px`;
+        stage.style.height = `${innerHeight}px`;
+    }
+
+    // The canvas covers the stage pixel for pixel in device pixels, so that
+    // the browser shows it without scaling it again.
+    function sizeCanvas(deviceWidth, deviceHeight) {
+        if (canvas.width !== deviceWidth || canvas.height !== deviceHeight) {
+            canvas.width = deviceWidth;
+            canvas.height = deviceHeight;
+        }
+        const scale = Math.min(deviceWidth / Width, deviceHeight / Height);
+        const width = Math.round(Width * scale);
+        const height = Math.round(Height * scale);
+        place = { x: Math.floor((deviceWidth - width) / 2), y: Math.floor((deviceHeight - height) / 2),
+            width, height, scale };
+        canvas.style.width = `${stage.clientWidth}px`;
+        canvas.style.height = `${stage.clientHeight}px`;
+        if (titleShownMs !== null) {
+            paint();
         }
     }
 
+    // Whole multiples are crisp squares. Between them the picture is
+    // enlarged by nearest-neighbour to the whole multiple above and smoothed
+    // down from there: every game pixel then keeps the same width, with at
+    // most one blended column at its edge, where plain nearest-neighbour
+    // would make some a device pixel wider than others and plain smoothing
+    // would blur every edge.
+    function paint() {
+        const { x, y, width, height } = place;
+        if (width === Width && height === Height) {
+            context.putImageData(image, x, y);
+            return;
+        }
+        sourceContext.putImageData(image, 0, 0);
+        const multiple = Math.max(1, Math.ceil(width / Width - 1e-9));
+        context.fillStyle = '#000';
+        context.fillRect(0, 0, canvas.width, canvas.height);
+        if (width === Width * multiple) {
+            context.imageSmoothingEnabled = false;
+            context.drawImage(source, x, y, width, height);
+            return;
+        }
+        if (enlarged.width !== Width * multiple) {
+            enlarged.width = Width * multiple;
+            enlarged.height = Height * multiple;
+        }
+        enlargedContext.imageSmoothingEnabled = false;
+        enlargedContext.drawImage(source, 0, 0, enlarged.width, enlarged.height);
+        context.imageSmoothingEnabled = true;
+        context.imageSmoothingQuality = width * 2 >= enlarged.width ? 'low' : 'medium';
+        context.drawImage(enlarged, x, y, width, height);
+    }
+
+    function fit() {
+        fitStage();
+        const ratio = devicePixelRatio || 1;
+        sizeCanvas(Math.round(stage.clientWidth * ratio), Math.round(stage.clientHeight * ratio));
+    }
+    window.addEventListener('resize', fit);
+    // The exact device pixels the canvas covers, where the browser tells them
+    // (a browser that only pretends to another ratio reports CSS pixels).
+    if (window.ResizeObserver) {
+        try {
+            new ResizeObserver((entries) => {
+                const box = entries[0].devicePixelContentBoxSize?.[0];
+                const ratio = devicePixelRatio || 1;
+                if (box && Math.abs(box.inlineSize - stage.clientWidth * ratio) <= 1 &&
+                    Math.abs(box.blockSize - stage.clientHeight * ratio) <= 1) {
+                    sizeCanvas(box.inlineSize, box.blockSize);
+                }
+            }).observe(canvas, { box: 'device-pixel-content-box' });
+        } catch (error) {
+            // Without it the rounded size serves.
+        }
+    }
+
+    // ---- Loading -----------------------------------------------------------
+    const loading = document.getElementById('loading');
+    const loadingWhat = document.getElementById('loading-what');
+    const loadingBar = document.getElementById('loading-bar');
+    const notice = document.getElementById('notice');
+    let titleShownMs = null;
+
+    function showProgress(what) {
+        return (done, total) => {
+            const kilobytes = (n) => Math.round(n / 1000);
+            loadingWhat.textContent = total
+                ? `${what}… ${kilobytes(done)} of ${kilobytes(total)} kB`
+                : `${what}… ${kilobytes(done)} kB`;
+            if (total) {
+                loadingBar.value = done / total;
+            } else {
+                loadingBar.removeAttribute('value');
+            }
+        };
+    }
+
+    // A plain line on the page for a file that did not load; the game goes on.
+    function tellProblem(text) {
+        console.warn(`pyroskip: ${text}`);
+        notice.hidden = false;
+        notice.textContent = notice.textContent ? `${notice.textContent} ${text}` : text;
+    }
+
+    // The page cannot show the game at all: it says so in the picture's place.
+    function failStart(text) {
+        console.error(`pyroskip: ${text}`);
+        loading.hidden = false;
+        loading.classList.add('failed');
+        loadingWhat.textContent = `Pyroskip could not start: ${text}`;
+        loadingBar.hidden = true;
+    }
+
+    async function fetchWithProgress(path, onProgress) {
+        onProgress?.(0, 0);
+        let response;
+        try {
+            response = await fetch(path);
+        } catch (error) {
+            throw new Error('could not be fetched (no connection to the server)');
+        }
+        if (!response.ok) {
+            const status = `${response.status} ${response.statusText}`.trim();
+            throw new Error(`could not be fetched (HTTP ${status})`);
+        }
+        const total = Number(response.headers.get('Content-Length')) || 0;
+        if (!onProgress || !response.body) {
+            return response.arrayBuffer();
+        }
+        const reader = response.body.getReader();
+        const chunks = [];
+        let done = 0;
+        onProgress(0, total);
+        for (;;) {
+            const { done: finished, value } = await reader.read();
+            if (finished) {
+                break;
+            }
+            chunks.push(value);
+            done += value.length;
+            onProgress(done, total);
+        }
+        const bytes = new Uint8Array(done);
+        let at = 0;
+        for (const chunk of chunks) {
+            bytes.set(chunk, at);
+            at += chunk.length;
+        }
+        return bytes.buffer;
+    }
+
+    // ---- Start ---------------------------------------------------------------
+    async function loadModule() {
+        if (!window.WebAssembly) {
+            throw new Error('this browser runs no WebAssembly');
+        }
+        let bytes;
+        try {
+            bytes = await fetchWithProgress('pyroskip.wasm', showProgress('Loading the game'));
+        } catch (error) {
+            throw new Error(`pyroskip.wasm ${error.message}`);
+        }
+        let module;
+        try {
+            module = await WebAssembly.compile(bytes);
+            instance = await WebAssembly.instantiate(module, {
+                wasi_snapshot_preview1: wasi,
+                pyroskip: imports,
+            });
+        } catch (error) {
+            throw new Error(`pyroskip.wasm is not this page's game module (${error.message})`);
+        }
+        instance.exports._initialize();
+    }
+
+    // The title starts once the module and the music it asks for at once can
+    // play; the other sounds come after, one at a time, in the order the game
+    // loaded them.
     async function start() {
         fit();
         setUpTouch();
-        const [module, ...files] = await Promise.all([
-            fetch('pyroskip.wasm').then((r) => r.arrayBuffer()).then((b) => WebAssembly.compile(b)),
-            ...SoundPaths.map(fetchBytes),
-        ]);
-        fetched = new Map(SoundPaths.map((path, i) => [path, files[i]]));
-        instance = await WebAssembly.instantiate(module, {
-            wasi_snapshot_preview1: wasi,
-            pyroskip: imports,
-        });
-        instance.exports._initialize();
+        try {
+            await loadModule();
+        } catch (error) {
+            failStart(error.message);
+            return;
+        }
         const seed = params.has('seed') ? Number(params.get('seed')) >>> 0
             : Math.floor(performance.timeOrigin + performance.now()) & 0x7FFFFFFF;
         instance.exports.pyroskip_start(seed);
+        for (const sound of sounds.filter((s) => s.voices.some((v) => v.looping))) {
+            await loadSound(sound, showProgress('Loading the music'));
+        }
         driven = params.has('test');
         const readyMs = performance.now();
         window.pyroskip = {
@@ -372,6 +560,12 @@
                 }
                 show();
                 return framesRun;
+            },
+            // For the tests: show a picture of 800 x 600 RGBA bytes as a frame.
+            showPicture(bytes) {
+                driven = true;
+                image.data.set(bytes);
+                paint();
             },
             // For the bench: milliseconds of each frame's logic and drawing.
             timeFrames(words) {
@@ -385,6 +579,7 @@
             state: () => ({
                 framesRun,
                 readyMs,
+                titleShownMs,
                 paused,
                 screen: instance.exports.pyroskip_screen(),
                 soundsLoaded: sounds.length,
@@ -398,8 +593,14 @@
                 [s.path, s.voices.filter((v) => v.source !== null).length])),
             inputLog: () => inputLog,
         };
+        if (driven) {
+            loading.hidden = true;
+        }
         document.body.dataset.ready = '1';
         requestAnimationFrame(tick);
+        for (const sound of sounds) {
+            await loadSound(sound);
+        }
     }
 
     start();

@@ -5,6 +5,10 @@ set(PYROSKIP_GLYPH_BAKER "" CACHE FILEPATH "pyroskip-glyph-bake of a native buil
 if(NOT EXISTS "${PYROSKIP_GLYPH_BAKER}")
   message(FATAL_ERROR "PYROSKIP_GLYPH_BAKER must name pyroskip-glyph-bake of a native build")
 endif()
+set(PYROSKIP_ICONS "" CACHE PATH "The icons folder of a native build of this tree (target icons)")
+if(NOT EXISTS "${PYROSKIP_ICONS}/pyroskip-32.png")
+  message(FATAL_ERROR "PYROSKIP_ICONS must name the icons folder of a native build")
+endif()
 
 # Without exceptions: the sysroot's C++ library is built without them.
 add_compile_options(-Wall -Wextra -Werror -fno-exceptions)
@@ -78,7 +82,8 @@ target_link_libraries(pyroskip-baked-text-check PRIVATE web_platform)
 set_target_properties(pyroskip-baked-text-check PROPERTIES SUFFIX .wasm)
 web_launcher(pyroskip-baked-text-check)
 
-# build-web/site/: a static folder any web server can host.
+# build-web/site/: a static folder any web server can host, with the icons
+# the native build drew as its favicon.
 set(site ${CMAKE_BINARY_DIR}/site)
 file(GLOB sound_files CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/BGMandSE/*)
 add_custom_command(OUTPUT ${site}/index.html
@@ -86,8 +91,10 @@ add_custom_command(OUTPUT ${site}/index.html
   COMMAND ${CMAKE_COMMAND} -E copy ${CMAKE_SOURCE_DIR}/src/platform/web/index.html
           ${CMAKE_SOURCE_DIR}/src/platform/web/host.js $<TARGET_FILE:pyroskip-page> ${site}
   COMMAND ${CMAKE_COMMAND} -E copy ${sound_files} ${site}/BGMandSE
+  COMMAND ${CMAKE_COMMAND} -E copy_directory ${PYROSKIP_ICONS} ${site}/icons
   DEPENDS ${CMAKE_SOURCE_DIR}/src/platform/web/index.html
           ${CMAKE_SOURCE_DIR}/src/platform/web/host.js pyroskip-page ${sound_files}
+          ${PYROSKIP_ICONS}/pyroskip-32.png
   VERBATIM)
 add_custom_target(web ALL DEPENDS ${site}/index.html pyroskip-sim-wasm
                   pyroskip-fragment-directions pyroskip-baked-text-check)
