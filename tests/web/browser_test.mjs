@@ -374,9 +374,9 @@ test('a sound that arrives late is there from its next request', async () => {
     await page.context().close();
 });
 
-// A fixture for the scaler: one-pixel black and white columns in the top
-// half, one-pixel rows in the bottom half.
-function stripes() {
+// A fixture for the scaler, made in the page: one-pixel black and white
+// columns in the top half, one-pixel rows in the bottom half.
+function showStripes() {
     const bytes = new Uint8Array(800 * 600 * 4);
     for (let y = 0; y < 600; ++y) {
         for (let x = 0; x < 800; ++x) {
@@ -385,7 +385,7 @@ function stripes() {
             bytes[(y * 800 + x) * 4 + 3] = 255;
         }
     }
-    return Array.from(bytes);
+    window.pyroskip.showPicture(bytes);
 }
 
 // Along a line of grey levels: the lengths of the pure black and pure white
@@ -414,20 +414,17 @@ test('scaled, every game pixel keeps the same width, with at most one blended co
     // [viewport, device pixel ratio, pure width of each game pixel]
     for (const [width, height, ratio, pureWidth] of [
         [1440, 1080, 1, 1], [800, 600, 1.8, 1], [1600, 1200, 1, 2]]) {
-        const context = await browser.newContext({ viewport: { width, height },
+        const page = await openPage('?test&seed=1', { viewport: { width, height },
             deviceScaleFactor: ratio });
-        const page = await context.newPage();
-        await page.goto(`${base}?test&seed=1`);
-        await page.waitForSelector('body[data-ready="1"]');
-        await page.evaluate((bytes) => window.pyroskip.showPicture(new Uint8Array(bytes)), stripes());
-        const shot = decodePng(await page.screenshot({ clip: { x: 0, y: 0, width, height } }));
-        const device = Math.round(800 * Math.min(width / 800, height / 600) * ratio);
-        assert.equal(shot.width, Math.round(width * ratio));
-        const grey = (x, y) => shot.rgb[(y * shot.width + x) * 3 + 1];
-        const across = runs(Array.from({ length: device }, (_, x) => grey(x, Math.floor(device * 0.3))));
-        const down = runs(Array.from({ length: device * 3 / 4 }, (_, y) => grey(Math.floor(device / 2), y))
-            .slice(Math.ceil(device * 3 / 8) + 2));
+        await page.evaluate(showStripes);
+        // A line of device pixels across the columns and one down the rows.
+        const row = decodePng(await page.screenshot({ clip: { x: 0, y: height * 0.3, width, height: 1 } }));
+        const column = decodePng(await page.screenshot({
+            clip: { x: width / 2, y: height / 2, width: 1, height: height / 2 } }));
         const label = `${width} x ${height} at ${ratio}`;
+        assert.equal(row.width, Math.round(width * ratio), `${label}: not in device pixels`);
+        const across = runs(Array.from({ length: row.width }, (_, x) => row.rgb[x * 3 + 1]));
+        const down = runs(Array.from({ length: column.height }, (_, y) => column.rgb[y * column.width * 3 + 1]));
         assert.equal(across.widths.length, 800, `${label}: columns seen`);
         for (const line of [across, down]) {
             // The lines may start and end within a game pixel.
@@ -435,7 +432,7 @@ test('scaled, every game pixel keeps the same width, with at most one blended co
             assert.ok(inner.every((w) => w === pureWidth), `${label}: pure widths ${[...new Set(inner)]}`);
             assert.ok(line.longestBlend <= 1, `${label}: ${line.longestBlend} blended in a row`);
         }
-        await context.close();
+        await page.context().close();
     }
 });
 
