@@ -1,11 +1,13 @@
 #!/usr/bin/env bash
-# The game's own command line: --help and --version succeed; an unknown
-# option, or --scale without a whole number from 1 to 8, is a usage error with
-# status 2 and one line on stderr naming it, before any window opens.
+# The game's own command line: --help (with its flashing warning) and
+# --version succeed; an unknown option, --scale without a whole number from 1
+# to 8 or --language without ja or en is a usage error with status 2 and one
+# line on stderr naming it, before any window opens.
 set -uo pipefail
 game=$1
 fail=0
-out=$("$game" --help) && grep -q '^usage: pyroskip' <<<"$out" || { echo "--help"; fail=1; }
+out=$("$game" --help) && grep -q '^usage: pyroskip' <<<"$out" && grep -q '^Photosensitivity warning' <<<"$out" &&
+    grep -q -- '--calm' <<<"$out" || { echo "--help"; fail=1; }
 out=$("$game" --version) && grep -qE '^pyroskip [0-9]+\.[0-9]+\.[0-9]+$' <<<"$out" ||
     { echo "--version: $out"; fail=1; }
 bad() {  # what-it-names option...
@@ -22,4 +24,7 @@ bad --scale --scale 9
 bad --scale --scale 2x
 bad --scale --fullscreen --scale ''
 bad --bogus --scale 2 --bogus
+bad --language --language
+bad --language --language fr
+bad --language --calm --language EN
 exit $fail

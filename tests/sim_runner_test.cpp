@@ -2,6 +2,7 @@
 // errors of bad input.
 #include <fcntl.h>
 #include <gtest/gtest.h>
+#include <png.h>
 #include <sys/stat.h>
 #include <sys/sysmacros.h>
 #include <sys/wait.h>
@@ -14,6 +15,7 @@
 #include <filesystem>
 #include <fstream>
 #include <functional>
+#include <map>
 #include <memory>
 #include <sstream>
 #include <string>
@@ -239,6 +241,116 @@ TEST_F(SimRunnerTest, HelpPrintsUsageAndSucceeds) {
     const Result r = Run("--help");
     EXPECT_EQ(r.status, 0);
     EXPECT_NE(r.out.find("usage: pyroskip-sim"), std::string::npos);
+}
+
+// Calm pictures change the drawing only: the trace of a level-5 game with
+// its shakes and flashes is the same byte for byte, while the sky and the
+// ground stay in place and every flash is the one steady orange.
+TEST_F(SimRunnerTest, CalmPicturesKeepTheTraceAndStillThePicture) {
+    const std::string script =
+        Write("s.txt", "right\n.\nright\n.\nright\n.\nright\n.\nup\nauto+confirm\n");
+    const std::string args = "--seed 3 --input '" + script + "' --frames 600 --trace - --calls '";
+    const Result plain = Run(args + dir + "/plain'");
+    const Result calm = Run(args + dir + "/calm' --calm");
+    ASSERT_EQ(plain.status, 0) << plain.err;
+    ASSERT_EQ(calm.status, 0) << calm.err;
+    EXPECT_EQ(calm.out, plain.out);
+    ASSERT_NE(plain.out.find("\"shakeOn\":1"), std::string::npos);
+
+    // Per log: flashes by colour, and sky or ground boxes not at x = 0.
+    struct Drawn {
+        std::map<std::string, int> flashColors;
+        int shiftedBoxes = 0;
+    };
+    const auto drawn = [](const std::string& log) {
+        Drawn d;
+        for (const std::string& line : Lines(log)) {
+            std::istringstream words(line);
+            std::string kind, x, y, size, color;
+            words >> kind >> x >> y >> size;
+            if (kind == "circle" && size == "70" && (words >> color)) {
+                d.flashColors[color] += 1;
+            }
+            const bool skyOrGround = line.ends_with(" 6bc6ff") || line.ends_with(" 734a00");
+            d.shiftedBoxes += kind == "box" && skyOrGround && x != "0";
+        }
+        return d;
+    };
+    const Drawn p = drawn(ReadFile(dir + "/plain"));
+    const Drawn c = drawn(ReadFile(dir + "/calm"));
+    EXPECT_GT(p.shiftedBoxes, 0);
+    EXPECT_GT(p.flashColors.size(), 1u);
+    EXPECT_EQ(c.shiftedBoxes, 0);
+    int flashes = 0;
+    for (const auto& [color, count] : p.flashColors) {
+        flashes += count;
+    }
+    EXPECT_GT(flashes, 0);
+    EXPECT_EQ(c.flashColors, (std::map<std::string, int>{{"ffa040", flashes}}));
+}
+
+// English replaces each Japanese text of the title and result screens in
+// place: the calls logs of a won game, a lost one and the title between them
+// differ only in those words. And the longest English line fits the picture.
+TEST_F(SimRunnerTest, EnglishTextsStandWhereTheJapaneseOnesDo) {
+    // Level 1 with AUTO is won, then level 5 standing still is lost.
+    const std::string script =
+        Write("s.txt",
+              "up\nauto+confirm\n.*3700\nconfirm\n.\nright\n.\nright\n.\nright\n.\nright\n."
+              "\nconfirm\n.*3000\n");
+    const std::string args = "--seed 1 --input '" + script + "' --calls -";
+    const Result ja = Run(args);
+    const Result en = Run(args + " --language en");
+    ASSERT_EQ(ja.status, 0) << ja.err;
+    ASSERT_EQ(en.status, 0) << en.err;
+    const std::pair<std::string, std::string> words[] = {
+        {"Z押してスタート", "Press Z to start"},
+        {"レベル（1～5）←→:", "Level (1 to 5), ← →: "},
+        {"安地表示↑↓：あり", "Safe corridor ↑↓: on"},
+        {"安地表示↑↓：なし", "Safe corridor ↑↓: off"},
+        {"ぐはっ", "Ugh!"},
+        {"やったー", "I did it!"},
+    };
+    std::map<std::string, int> seen;
+    std::string translated;
+    for (std::string line : Lines(ja.out)) {
+        for (const auto& [japanese, english] : words) {
+            const size_t at = line.find(" " + japanese);
+            if (line.starts_with("text large ") && at != std::string::npos) {
+                line.replace(at + 1, japanese.size(), english);
+                seen[japanese] += 1;
+            }
+        }
+        translated += line + "\n";
+    }
+    for (const auto& [japanese, english] : words) {
+        EXPECT_GT(seen[japanese], 0) << japanese;
+    }
+    EXPECT_EQ(en.out, translated);
+    EXPECT_EQ(Run("--language EN").status, 2);
+
+    // The corridor line, the longest, ends short of the right edge: the
+    // picture's last columns in its rows are all sky.
+    const std::string up = Write("up.txt", "up\n");
+    ASSERT_EQ(Run("--input '" + up + "' --frames 2 --language en --png '" + dir + "/png'").status,
+              0);
+    png_image image = {};
+    image.version = PNG_IMAGE_VERSION;
+    ASSERT_NE(png_image_begin_read_from_file(&image, (dir + "/png/frame-000001.png").c_str()), 0);
+    image.format = PNG_FORMAT_RGB;
+    std::vector<uint8_t> rgb(PNG_IMAGE_SIZE(image));
+    ASSERT_NE(png_image_finish_read(&image, nullptr, rgb.data(), 0, nullptr), 0);
+    int rightmost = -1;
+    for (int y = 450; y < 510; ++y) {
+        for (int x = 0; x < 800; ++x) {
+            const uint8_t* p = &rgb[(static_cast<size_t>(y) * 800 + x) * 3];
+            if (p[0] != 0x6b || p[1] != 0xc6 || p[2] != 0xff) {
+                rightmost = std::max(rightmost, x);
+            }
+        }
+    }
+    EXPECT_GT(rightmost, 300);
+    EXPECT_LT(rightmost, 780);
 }
 
 // Without BGMandSE/ the game plays as before, silently: the sound calls are

@@ -97,13 +97,16 @@ void FallBomb(Bomb& b, int slot) {
     DrawFilledCircle(cx, cy, 30, ColorBlack);
 }
 
-// The flash is black, grey or light grey, drawn afresh each frame.
+// The flash is black, grey or light grey, drawn afresh each frame. Calm
+// pictures draw it in one steady orange instead, about as bright as the sky,
+// so that it shows by its hue and does not flicker.
 void Flash(const Bomb& b, int shade, float cx, float cy) {
     PlayState& s = playState;
     const int grey = shade * 127;
-    DrawFilledCircle(static_cast<int>(b.pos.x + s.shakeOffset.x),
-                     static_cast<int>(b.pos.y + s.shakeOffset.y), 70,
-                     ColorFromRgb(grey, grey, grey));
+    const Color color = CalmPictures() ? CalmFlashColor : ColorFromRgb(grey, grey, grey);
+    const Vec2 shake = PictureShake();
+    DrawFilledCircle(static_cast<int>(b.pos.x + shake.x), static_cast<int>(b.pos.y + shake.y), 70,
+                     color);
     // Invulnerability set by the first flash shields the player from the rest.
     if (BlastReaches(cx, cy, b.pos.x, b.pos.y) && s.invulnSeconds == 0) {
         s.hp -= 1;
@@ -114,7 +117,7 @@ void Flash(const Bomb& b, int shade, float cx, float cy) {
 }
 
 void DrawFragments(const Bomb& b, int timer) {
-    const Vec2 shake = playState.shakeOffset;
+    const Vec2 shake = PictureShake();
     const int size = timer / 4;
     const float sf = static_cast<float>(size);
     for (const Vec2& f : b.frag) {

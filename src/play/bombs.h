@@ -3,7 +3,12 @@
 // explosions; and how many slots are in use.
 #pragma once
 
+#include "platform.h"
 #include "play_state.h"
+
+// The explosion flash in calm pictures: an orange whose luminance is within
+// 0.05 of the sky's, so that it never flashes against it.
+constexpr Color CalmFlashColor = 0xFFA040;
 
 void LaunchAndRiseBombs();
 void FallAndExplodeBombs();

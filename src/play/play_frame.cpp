@@ -18,7 +18,7 @@ constexpr int ResultScreenFrames = 120;
 
 void DrawTimeLabel() {
     // Still at the offset of the previous frame: the shake is rolled after it.
-    const Vec2 shake = playState.shakeOffset;
+    const Vec2 shake = PictureShake();
     DrawFormattedIntWithFont(static_cast<int>(shake.x + 0.0f), static_cast<int>(shake.y + 0.0f),
                              ColorWhite, resources.fontLarge, ColorBlack, "%d", playState.timeLeft);
 }
@@ -75,7 +75,7 @@ int UpdatePlay() {
     MovePlayer();
     DrawPlayer();
     DrawPlayerLabels();
-    DrawGround(playState.shakeOffset, 610.0f);
+    DrawGround(PictureShake(), 610.0f);
     TickSecondClock();
     playState.activeSlots = DensitySlots(options.level, playState.timeLeft);
 

@@ -5,6 +5,10 @@
 PlayState playState = {};
 Options options = {1, 0, 0};
 
+Vec2 PictureShake() {
+    return CalmPictures() ? Vec2{0.0f, 0.0f} : playState.shakeOffset;
+}
+
 void ResetPlay() {
     PlayState& s = playState;
     s.player.acc = {0, 0};

@@ -65,6 +65,10 @@ struct PlayState {
 extern PlayState playState;
 extern Options options;
 
+// Where the picture stands this frame: moved by the shake, or still in calm
+// pictures (the shake is rolled all the same).
+Vec2 PictureShake();
+
 // Start values of a game; leaves Options, subSecondFrames, shakeOffset, the
 // emitter's drift and hold, and every bomb field but the phase untouched.
 void ResetPlay();

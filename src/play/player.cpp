@@ -78,7 +78,7 @@ void DrawPlayer() {
         return;
     }
     const Vec2 pos = playState.player.pos;
-    const Vec2 shake = playState.shakeOffset;
+    const Vec2 shake = PictureShake();
     const float duck = Held(BitDown) ? DuckDrop : 0.0f;
     DrawFilledBox(static_cast<int>(pos.x + shake.x), static_cast<int>(duck + pos.y + shake.y),
                   static_cast<int>(pos.x + shake.x + Side),
@@ -87,7 +87,7 @@ void DrawPlayer() {
 
 void DrawPlayerLabels() {
     const Vec2 pos = playState.player.pos;
-    const Vec2 shake = playState.shakeOffset;
+    const Vec2 shake = PictureShake();
     const FontRef large = resources.fontLarge;
     const int hp = playState.hp;
 

@@ -4,6 +4,7 @@
 #include "platform.h"
 #include "play_state.h"
 #include "resources.h"
+#include "screen_texts.h"
 #include "screens.h"
 
 namespace {
@@ -40,9 +41,11 @@ int UpdateResult(int screen, int cryFrames, const char* cry, float cryOffsetX, c
 }  // namespace
 
 int UpdateGameOver() {
-    return UpdateResult(GameOver, GameOverCryFrames, "ぐはっ", 50.0f, "GAMEOVER", 80);
+    return UpdateResult(GameOver, GameOverCryFrames, CurrentScreenTexts().gameOverCry, 50.0f,
+                        "GAMEOVER", 80);
 }
 
 int UpdateGameClear() {
-    return UpdateResult(GameClear, GameClearCryFrames, "やったー", 70.0f, "GAMECLEAR", 30);
+    return UpdateResult(GameClear, GameClearCryFrames, CurrentScreenTexts().gameClearCry, 70.0f,
+                        "GAMECLEAR", 30);
 }

@@ -3,15 +3,18 @@
 #include "platform.h"
 #include "play_state.h"
 #include "resources.h"
+#include "screen_texts.h"
 #include "screens.h"
 
 int UpdateTitle() {
     const FontRef large = resources.fontLarge;
+    const ScreenTexts& texts = CurrentScreenTexts();
     DrawTextWithFont(10, 50, "Pyroskip", ColorWhite, resources.fontHuge, ColorBlack);
-    DrawTextWithFont(0, 350, "Z押してスタート", ColorWhite, large, ColorBlack);
-    DrawFormattedIntWithFont(0, 400, ColorWhite, large, ColorBlack, "レベル（1～5）←→:%d",
+    DrawTextWithFont(0, 350, texts.pressToStart, ColorWhite, large, ColorBlack);
+    DrawFormattedIntWithFont(0, 400, ColorWhite, large, ColorBlack, texts.levelFormat,
                              options.level);
-    DrawTextWithFont(0, 450, options.corridorDisplay != 0 ? "安地表示↑↓：あり" : "安地表示↑↓：なし",
+    DrawTextWithFont(0, 450,
+                     options.corridorDisplay != 0 ? texts.corridorShown : texts.corridorHidden,
                      ColorWhite, large, ColorBlack);
     DrawTextDefaultFont(400, 580, "Pyroskip - a game of our own making", ColorBlack, ColorBlack);
 

@@ -11,13 +11,19 @@ constexpr int ExitBadOption = 2;
 constexpr int MaxScale = 8;
 
 const char* const Usage =
-    "usage: pyroskip [--fullscreen] [--scale N] [--help] [--version]\n"
+    "usage: pyroskip [--calm] [--language ja|en] [--fullscreen] [--scale N]\n"
+    "                [--help] [--version]\n"
     "A one-screen arcade game: dodge the bombs for 60 seconds.\n"
     "Keys: arrows walk (title: level and corridor display), Z jumps and starts,\n"
     "X walks slowly, down ducks, hold A for AUTO when starting, P pauses,\n"
     "M mutes, F11 or Alt+Enter toggles fullscreen, Escape quits.\n"
+    "  --calm        calm pictures: no screen shake, a steady explosion flash\n"
+    "  --language L  screen texts in Japanese (ja, the game's own) or English (en)\n"
     "  --fullscreen  start fullscreen on the desktop\n"
-    "  --scale N     open the window at N times 800 x 600 (1 to 8)\n";
+    "  --scale N     open the window at N times 800 x 600 (1 to 8)\n"
+    "Photosensitivity warning: the game shows flashing lights and a shaking\n"
+    "screen, which may trigger seizures in people with photosensitive epilepsy.\n"
+    "--calm keeps the picture still and the explosions steady.\n";
 
 // A whole number from 1 to MaxScale, or 0.
 int ParseScale(const char* text) {
@@ -53,6 +59,20 @@ int main(int argc, char** argv) {
         if (std::strcmp(argv[i], "--version") == 0) {
             std::printf("pyroskip %s\n", PYROSKIP_VERSION);
             return 0;
+        }
+        if (std::strcmp(argv[i], "--calm") == 0) {
+            SetCalmPictures(true);
+            continue;
+        }
+        if (std::strcmp(argv[i], "--language") == 0) {
+            const char* value = i + 1 < argc ? argv[i + 1] : "";
+            if (std::strcmp(value, "ja") != 0 && std::strcmp(value, "en") != 0) {
+                std::fprintf(stderr, "pyroskip: --language takes ja or en\n");
+                return ExitBadOption;
+            }
+            SetScreenLanguage(std::strcmp(argv[++i], "en") == 0 ? LanguageEnglish
+                                                                : LanguageJapanese);
+            continue;
         }
         if (std::strcmp(argv[i], "--fullscreen") == 0) {
             fullscreen = true;

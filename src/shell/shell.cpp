@@ -104,7 +104,7 @@ void UpdateFrame(uint32_t bits) {
     ClearScreen();
     padBits = bits;
     UpdateTriggers(padBits);
-    const Vec2 shake = playState.shakeOffset;
+    const Vec2 shake = PictureShake();
     DrawFilledBox(static_cast<int>(shake.x + 0), static_cast<int>(shake.y + 0),
                   static_cast<int>(shake.x + 800), static_cast<int>(shake.y + 600),
                   ColorFromRgb(107, 198, 255));

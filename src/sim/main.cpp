@@ -77,6 +77,8 @@ int main(int argc, char** argv) {
     }
 
     headless.seed = options.seed;
+    SetCalmPictures(options.calm);
+    SetScreenLanguage(options.english ? LanguageEnglish : LanguageJapanese);
     callLog = outputs.calls.file;
     InitPlatform();
     LogFrameHeader(-1);

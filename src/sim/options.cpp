@@ -6,14 +6,17 @@
 
 const char* const SimUsage =
     "usage: pyroskip-sim [--seed N] [--input FILE] [--frames N] [--trace FILE]\n"
-    "                    [--calls FILE] [--png DIR [--every K]] [--help]\n"
+    "                    [--calls FILE] [--png DIR [--every K]] [--calm]\n"
+    "                    [--language ja|en] [--help]\n"
     "Plays the game without a window, from an input script, into files.\n"
     "  --seed N      seed of the random generator (0..4294967295, default 0)\n"
     "  --input FILE  input script, one frame per line or SPEC*COUNT; - is stdin\n"
     "  --frames N    frames to run (default: the script's length)\n"
     "  --trace FILE  one JSON object per frame; - is stdout\n"
     "  --calls FILE  every drawing and sound call, frame by frame; - is stdout\n"
-    "  --png DIR     DIR/frame-NNNNNN.png for every K-th frame (--every K, default 1)\n";
+    "  --png DIR     DIR/frame-NNNNNN.png for every K-th frame (--every K, default 1)\n"
+    "  --calm        calm pictures: no screen shake, a steady explosion flash\n"
+    "  --language L  screen texts in Japanese (ja, the game's own) or English (en)\n";
 
 namespace {
 
@@ -49,9 +52,13 @@ bool ParseSimOptions(int argc, const char* const* argv, SimOptions* options, std
             options->help = true;
             continue;
         }
+        if (name == "--calm") {
+            options->calm = true;
+            continue;
+        }
         const bool takesValue = name == "--seed" || name == "--input" || name == "--frames" ||
                                 name == "--trace" || name == "--calls" || name == "--png" ||
-                                name == "--every";
+                                name == "--every" || name == "--language";
         if (!takesValue) {
             *error = "unknown option '" + Quoted(name) + "'";
             return false;
@@ -81,6 +88,12 @@ bool ParseSimOptions(int argc, const char* const* argv, SimOptions* options, std
                 options->frames = static_cast<int64_t>(number);
                 options->framesGiven = true;
             }
+        } else if (name == "--language") {
+            if (std::strcmp(value, "ja") != 0 && std::strcmp(value, "en") != 0) {
+                *error = "--language needs ja or en, not '" + Quoted(value) + "'";
+                return false;
+            }
+            options->english = std::strcmp(value, "en") == 0;
         } else if (*value == '\0') {
             *error = "option " + name + " needs a non-empty value";
             return false;

@@ -13,6 +13,8 @@ struct SimOptions {
     std::string callsPath;  // "-" = stdout
     std::string pngDir;
     int64_t every = 1;
+    bool calm = false;
+    bool english = false;
     bool help = false;
 };
 
