@@ -24,7 +24,17 @@ install(CODE "
   endforeach()")
 install(DIRECTORY BGMandSE DESTINATION . FILES_MATCHING PATTERN "*.wav" PATTERN "*.mp3")
 install(FILES ${PYROSKIP_WINDOWS_FONT} DESTINATION fonts)
-install(FILES tools/windows/README.txt DESTINATION .)
+# README.txt: the controls, screen texts and warning of README.md, with
+# Windows line endings.
+set(windows_readme ${CMAKE_BINARY_DIR}/README.txt)
+add_custom_command(OUTPUT ${windows_readme}
+  COMMAND ${CMAKE_COMMAND} -DREADME_MD=${CMAKE_SOURCE_DIR}/README.md
+          -DTEMPLATE=${CMAKE_SOURCE_DIR}/tools/windows/README.txt.in -DOUTPUT=${windows_readme}
+          -P ${CMAKE_SOURCE_DIR}/tools/windows/readme_txt.cmake
+  DEPENDS README.md tools/windows/README.txt.in tools/windows/readme_txt.cmake
+  VERBATIM)
+add_custom_target(windows_readme ALL DEPENDS ${windows_readme})
+install(FILES ${windows_readme} DESTINATION .)
 
 # Every notice the bundled parts ask for: the libraries' own, from the
 # sources they were built from, and Debian's copyright files of the font, the
