@@ -6,12 +6,11 @@ add_executable(pyroskip-sdl-tests ${CMAKE_CURRENT_LIST_DIR}/sdl_pad_hotplug.cpp
                                   ${CMAKE_CURRENT_LIST_DIR}/sdl_sound_voices.cpp
                                   ${CMAKE_CURRENT_LIST_DIR}/sdl_bad_sounds.cpp
                                   ${CMAKE_CURRENT_LIST_DIR}/sdl_missing_devices.cpp
-                                  ${CMAKE_CURRENT_LIST_DIR}/sdl_background_sound.cpp
+                                  ${CMAKE_CURRENT_LIST_DIR}/sdl_standstill.cpp
                                   ${CMAKE_CURRENT_LIST_DIR}/sdl_pad_bits.cpp
                                   ${CMAKE_CURRENT_LIST_DIR}/sdl_sound_files.cpp
                                   ${CMAKE_CURRENT_LIST_DIR}/sdl_picture_fit.cpp
                                   ${CMAKE_CURRENT_LIST_DIR}/sdl_gain_ramp.cpp
-                                  ${CMAKE_CURRENT_LIST_DIR}/sdl_pause.cpp
                                   ${CMAKE_CURRENT_LIST_DIR}/sdl_mix_capture.cpp)
 target_link_libraries(pyroskip-sdl-tests PRIVATE game platform_sdl GTest::gtest GTest::gtest_main)
 target_compile_definitions(pyroskip-sdl-tests PRIVATE PYROSKIP_SOURCE_DIR="${CMAKE_SOURCE_DIR}")

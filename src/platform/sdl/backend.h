@@ -29,11 +29,16 @@ extern Pacer framePacer;
 // After any long wait: the next frame is one frame from now.
 void ReanchorFramePacer();
 
-// sdl_input.cpp: the keyboard, and the first game pad, opened and replaced as
-// pads come and go. Presses are kept until the next poll.
+// input.cpp: the keyboard, and the first game pad, opened and replaced as
+// pads come and go. Presses are kept until the next poll; presses made while
+// the game stands still are not the game's.
 void OpenPads();
-void HandleKeyDown(SDL_Scancode key);
-void HandlePadButtonDown(SDL_JoystickID instanceId, int button);
+void HandleKeyDown(SDL_Scancode key, bool standingStill);
+void HandleKeyUp(SDL_Scancode key);
+void HandlePadButtonDown(SDL_JoystickID instanceId, int button, bool standingStill);
+// When the game goes on: what went down while it stood still and is still
+// held stays out of the input word until it is let go.
+void SwallowStandstillPresses();
 // True for the pad whose inputs the game reads.
 bool IsGamePad(SDL_JoystickID instanceId);
 void HandlePadAdded(int deviceIndex);

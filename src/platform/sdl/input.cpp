@@ -17,6 +17,18 @@ bool padsAvailable = false;
 uint8_t keysPressed[SDL_NUM_SCANCODES] = {};
 PadState padPressed = {0, 0, false, false, false};
 
+// A press made while the game stood still (paused or in the background) is
+// not the game's: such a key or pad input counts only once it has been let
+// go and pressed again. What was held at the last poll before the standstill
+// tells a held-on key from one pressed meanwhile.
+uint8_t keysSwallowed[SDL_NUM_SCANCODES] = {};
+uint8_t keysHeldAtPoll[SDL_NUM_SCANCODES] = {};
+uint32_t padBitsSwallowed = 0;
+uint32_t padBitsAtPoll = 0;
+// Scratch for one poll: the keys the game may see.
+uint8_t keysSeen[SDL_NUM_SCANCODES] = {};
+uint8_t keysPressedSeen[SDL_NUM_SCANCODES] = {};
+
 void OpenPad(int deviceIndex) {
     if (!SDL_IsGameController(deviceIndex)) {
         return;
@@ -73,9 +85,15 @@ void HandlePadRemoved(SDL_JoystickID instanceId) {
     OpenFirstPad(instanceId);
 }
 
-void HandleKeyDown(SDL_Scancode key) {
-    if (key >= 0 && key < SDL_NUM_SCANCODES) {
+void HandleKeyDown(SDL_Scancode key, bool standingStill) {
+    if (key >= 0 && key < SDL_NUM_SCANCODES && !standingStill) {
         keysPressed[key] = 1;
+    }
+}
+
+void HandleKeyUp(SDL_Scancode key) {
+    if (key >= 0 && key < SDL_NUM_SCANCODES) {
+        keysSwallowed[key] = 0;
     }
 }
 
@@ -83,8 +101,8 @@ bool IsGamePad(SDL_JoystickID instanceId) {
     return pad != nullptr && instanceId == padId;
 }
 
-void HandlePadButtonDown(SDL_JoystickID instanceId, int button) {
-    if (pad == nullptr || instanceId != padId) {
+void HandlePadButtonDown(SDL_JoystickID instanceId, int button, bool standingStill) {
+    if (pad == nullptr || instanceId != padId || standingStill) {
         return;
     }
     padPressed.buttonA |= button == SDL_CONTROLLER_BUTTON_A;
@@ -104,15 +122,35 @@ void ClosePads() {
     }
 }
 
+void SwallowStandstillPresses() {
+    const uint8_t* held = SDL_GetKeyboardState(nullptr);
+    for (int key = 0; key < SDL_NUM_SCANCODES; ++key) {
+        if (held[key] != 0 && keysHeldAtPoll[key] == 0) {
+            keysSwallowed[key] = 1;
+        }
+    }
+    padBitsSwallowed |= PadBitsFromState(ReadPad()) & ~padBitsAtPoll;
+}
+
 uint32_t PollPadBits() {
     WaitWhileInactive();
     // Asked every poll: the layout may change while the game runs.
     const LabelledKeys labels = {SDL_GetScancodeFromKey(SDLK_z), SDL_GetScancodeFromKey(SDLK_x),
                                  SDL_GetScancodeFromKey(SDLK_a)};
     const uint8_t* held = SDL_GetKeyboardState(nullptr);
-    const uint32_t bits = KeyboardBits(held) | KeyboardBits(keysPressed) |
-                          LabelledKeyBits(held, labels) | LabelledKeyBits(keysPressed, labels) |
-                          PadBitsFromState(ReadPad()) | PadBitsFromState(padPressed);
+    for (int key = 0; key < SDL_NUM_SCANCODES; ++key) {
+        keysSwallowed[key] = held[key] != 0 ? keysSwallowed[key] : 0;
+        keysHeldAtPoll[key] = held[key];
+        keysSeen[key] = keysSwallowed[key] != 0 ? 0 : held[key];
+        keysPressedSeen[key] = keysSwallowed[key] != 0 ? 0 : keysPressed[key];
+    }
+    const uint32_t padHeld = PadBitsFromState(ReadPad());
+    padBitsSwallowed &= padHeld;
+    padBitsAtPoll = padHeld;
+    const uint32_t bits = KeyboardBits(keysSeen) | KeyboardBits(keysPressedSeen) |
+                          LabelledKeyBits(keysSeen, labels) |
+                          LabelledKeyBits(keysPressedSeen, labels) |
+                          ((padHeld | PadBitsFromState(padPressed)) & ~padBitsSwallowed);
     // Escape has its own poll.
     const uint8_t escape = keysPressed[SDL_SCANCODE_ESCAPE];
     for (uint8_t& key : keysPressed) {

@@ -16,6 +16,10 @@ bool InBackground() {
     return focusLost || minimised;
 }
 
+bool StandingStill() {
+    return InBackground() || paused;
+}
+
 // The game waits in the background or in its pause until it may go on or
 // must end.
 bool Inactive() {
@@ -89,14 +93,17 @@ void PumpEvents() {
                 break;
             case SDL_KEYDOWN:
                 HandleShellKey(event.key);
-                HandleKeyDown(event.key.keysym.scancode);
+                HandleKeyDown(event.key.keysym.scancode, StandingStill());
+                break;
+            case SDL_KEYUP:
+                HandleKeyUp(event.key.keysym.scancode);
                 break;
             case SDL_CONTROLLERBUTTONDOWN:
                 if (event.cbutton.button == SDL_CONTROLLER_BUTTON_START &&
                     IsGamePad(event.cbutton.which)) {
                     TogglePause();
                 }
-                HandlePadButtonDown(event.cbutton.which, event.cbutton.button);
+                HandlePadButtonDown(event.cbutton.which, event.cbutton.button, StandingStill());
                 break;
             case SDL_CONTROLLERDEVICEADDED:
                 HandlePadAdded(event.cdevice.which);
@@ -114,7 +121,7 @@ void PumpEvents() {
     }
     // Sound stands still with the game while the window is in the background
     // or paused.
-    const bool standing = (InBackground() || paused) && !quitRequested;
+    const bool standing = StandingStill() && !quitRequested;
     if (standing != soundPaused && !quitRequested) {
         soundPaused = standing;
         if (soundPaused) {
@@ -145,6 +152,7 @@ void WaitWhileInactive() {
         SDL_Delay(25);
         PumpEvents();
     }
+    SwallowStandstillPresses();
     ReanchorFramePacer();
 }
 
