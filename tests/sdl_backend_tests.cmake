@@ -7,6 +7,7 @@ add_executable(pyroskip-sdl-tests ${CMAKE_CURRENT_LIST_DIR}/sdl_pad_hotplug.cpp
                                   ${CMAKE_CURRENT_LIST_DIR}/sdl_bad_sounds.cpp
                                   ${CMAKE_CURRENT_LIST_DIR}/sdl_missing_devices.cpp
                                   ${CMAKE_CURRENT_LIST_DIR}/sdl_standstill.cpp
+                                  ${CMAKE_CURRENT_LIST_DIR}/sdl_user_files.cpp
                                   ${CMAKE_CURRENT_LIST_DIR}/sdl_pad_bits.cpp
                                   ${CMAKE_CURRENT_LIST_DIR}/sdl_sound_files.cpp
                                   ${CMAKE_CURRENT_LIST_DIR}/sdl_picture_fit.cpp
