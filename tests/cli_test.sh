@@ -10,6 +10,11 @@ out=$("$game" --help) && grep -q '^usage: pyroskip' <<<"$out" && grep -q '^Photo
     grep -q -- '--calm' <<<"$out" || { echo "--help"; fail=1; }
 out=$("$game" --version) && grep -qE '^pyroskip [0-9]+\.[0-9]+\.[0-9]+$' <<<"$out" ||
     { echo "--version: $out"; fail=1; }
+# A failed write is a failure: stdout closed or full.
+for option in --help --version; do
+    "$game" "$option" >&- && { echo "$option with stdout closed succeeded"; fail=1; }
+    "$game" "$option" >/dev/full && { echo "$option into a full device succeeded"; fail=1; }
+done
 bad() {  # what-it-names option...
     local err status
     err=$(env -u DISPLAY -u WAYLAND_DISPLAY "$game" "${@:2}" 2>&1 >/dev/null)

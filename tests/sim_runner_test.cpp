@@ -614,6 +614,41 @@ TEST_F(SimRunnerTest, ScriptsFromAnywhereAreReadOnceAndBadOnesAreOneShortLine) {
     }
 }
 
+// A standard stream the runner was started without is neither read nor
+// written, nor taken by a file the run opens: "-" or /dev/stdout for a closed
+// stdout is refused before the first frame, --help fails on it, and a closed
+// stdin or stderr costs nothing else.
+TEST_F(SimRunnerTest, ClosedStandardStreamsAreNotWrittenOrRead) {
+    const struct {
+        std::string args;
+        int status;
+        std::string mention;  // on stderr
+        int traceLines;       // on stdout
+    } cases[] = {
+        {"--help >&-", 2, "", 0},
+        {"--frames 2 --trace - >&-", 2, "<stdout>: cannot write", 0},
+        {"--frames 2 --trace /dev/stdout >&-", 2, "/dev/stdout: cannot write", 0},
+        {"--input - --trace t.jsonl <&-", 2, "<stdin>: cannot read", 0},
+        {"--frames 2 --trace - --calls c.txt <&- 2>&-", 0, "", 2},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.args);
+        // The closing redirections inside the group come after the capture's.
+        const std::string command =
+            "cd '" + dir + "' && { '" PYROSKIP_SIM "' " + c.args + "; } >out 2>err";
+        const int raw = std::system(command.c_str());
+        EXPECT_EQ(WEXITSTATUS(raw), c.status);
+        const std::string err = ReadFile(dir + "/err");
+        EXPECT_EQ(CountLines(err), c.mention.empty() ? 0 : 1) << err;
+        EXPECT_NE(err.find(c.mention), std::string::npos) << err;
+        EXPECT_EQ(CountLines(ReadFile(dir + "/out")), c.traceLines);
+        EXPECT_FALSE(Exists(dir + "/t.jsonl"));
+        if (c.status == 0) {
+            EXPECT_NE(ReadFile(dir + "/c.txt").find("frame 1\n"), std::string::npos);
+        }
+    }
+}
+
 // SIGINT or SIGTERM in mid-run removes the temporary files, the PNG frames
 // written and the PNG directory if the run made it, and ends the runner by
 // that signal. An existing trace and PNG directory, and a file of the user's

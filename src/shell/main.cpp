@@ -7,6 +7,7 @@
 
 namespace {
 
+constexpr int ExitWriteFailed = 1;
 constexpr int ExitBadOption = 2;
 constexpr int MaxScale = 8;
 
@@ -45,6 +46,12 @@ void PrintUsage() {
         installed[0] != '\0' ? installed : "../share/pyroskip/");
 }
 
+// 0 once everything printed has gone out; a closed or full stdout is a
+// failure.
+int Written(FILE* stream) {
+    return std::fflush(stream) == 0 && std::ferror(stream) == 0 ? 0 : ExitWriteFailed;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -54,11 +61,11 @@ int main(int argc, char** argv) {
     for (int i = 1; i < argc; ++i) {
         if (std::strcmp(argv[i], "--help") == 0 || std::strcmp(argv[i], "-h") == 0) {
             PrintUsage();
-            return 0;
+            return Written(stdout);
         }
         if (std::strcmp(argv[i], "--version") == 0) {
             std::printf("pyroskip %s\n", PYROSKIP_VERSION);
-            return 0;
+            return Written(stdout);
         }
         if (std::strcmp(argv[i], "--calm") == 0) {
             SetCalmPictures(true);

@@ -5,6 +5,7 @@
 
 #include "platform.h"
 #include "platform/core/call_log.h"
+#include "platform/core/standard_streams.h"
 #include "platform/headless/headless.h"
 #include "platform/headless/png.h"
 #include "shell/shell.h"
@@ -42,6 +43,7 @@ bool ReadScript(const std::string& path, InputScript* script, std::string* error
 }  // namespace
 
 int main(int argc, char** argv) {
+    NoteClosedStandardStreams(FillClosedStandardStreams());
     SimOptions options;
     std::string error;
     if (!ParseSimOptions(argc, argv, &options, &error)) {
@@ -50,7 +52,7 @@ int main(int argc, char** argv) {
     }
     if (options.help) {
         std::fputs(SimUsage, stdout);
-        return 0;
+        return std::fflush(stdout) == 0 && std::ferror(stdout) == 0 ? 0 : ExitBadInput;
     }
     if (!options.pngDir.empty() && !PngFramesAvailable()) {
         return Fail("--png: not available in this build");

@@ -20,6 +20,8 @@ constexpr const char FramePrefix[] = "/frame-";
 constexpr const char FrameSuffix[] = ".png";
 constexpr int FrameDigits = 6;
 
+int closedStandardStreams = 0;
+
 struct HeldSignals {
     uint64_t held = HoldSignalsBriefly();
     HeldSignals() = default;
@@ -91,10 +93,18 @@ std::string Failure(const std::string& path, const char* what, int error) {
     return ShownPath(path) + ": " + what + ": " + std::strerror(error);
 }
 
+void NoteClosedStandardStreams(int closed) {
+    closedStandardStreams = closed;
+}
+
 bool ReadScriptText(const std::string& path, std::string* text, std::string* error) {
     const bool standardInput = path == "-";
     const std::string name = standardInput ? "<stdin>" : ShownPath(path);
-    const int fd = OpenScriptFile(path);
+    const bool closed = standardInput && (closedStandardStreams & 1) != 0;
+    const int fd = closed ? -1 : OpenScriptFile(path);
+    if (closed) {
+        errno = EBADF;
+    }
     if (fd < 0) {
         *error = name + ": cannot read: " + std::strerror(errno);
         return false;
@@ -126,6 +136,14 @@ bool SameFile(const FileKey& a, const FileKey& b) {
         return a.exists && b.exists && a.device == b.device && a.inode == b.inode;
     }
     return !a.normalPath.empty() && a.normalPath == b.normalPath;
+}
+
+bool PlanOutputFile(const std::string& path, OutputPlan* plan, std::string* error) {
+    if (path == "-" && (closedStandardStreams & 2) != 0) {
+        *error = Failure("<stdout>", "cannot write", EBADF);
+        return false;
+    }
+    return PlanOutputPath(path, plan, error);
 }
 
 bool NamesNoFile(const std::string& path) {

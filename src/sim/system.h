@@ -9,6 +9,10 @@
 #include <cstdio>
 #include <string>
 
+// The standard streams the runner was started without (bit 0 input, bit 1
+// output): "-" then names nothing to read or write.
+void NoteClosedStandardStreams(int closed);
+
 // Reads a whole script once: "-" is standard input. False, with the reason,
 // for a directory, a closed standard input, an unreadable file, or one too
 // long to be a script.

@@ -25,6 +25,9 @@ int OpenScriptFile(const std::string& path);
 long ReadSome(int fd, char* buffer, size_t size);
 void CloseFile(int fd);
 
+// PlanOutputFile for a path, or "-" for a standard output that is open.
+bool PlanOutputPath(const std::string& path, OutputPlan* plan, std::string* error);
+
 int ProcessId();
 // A new file, created only if nothing has that name yet, open for writing
 // in binary.

@@ -220,7 +220,7 @@ FileKey KeyOfPath(const std::string& path) {
     return key;
 }
 
-bool PlanOutputFile(const std::string& path, OutputPlan* plan, std::string* error) {
+bool PlanOutputPath(const std::string& path, OutputPlan* plan, std::string* error) {
     plan->path = path;
     plan->target = path;
     struct stat info;
@@ -229,6 +229,11 @@ bool PlanOutputFile(const std::string& path, OutputPlan* plan, std::string* erro
         plan->descriptor = path == "-" ? 1 : DescriptorOfPath(path);
         if (fstat(plan->descriptor, &info) != 0) {
             *error = Failure(path, "cannot write", errno);
+            return false;
+        }
+        // Open for reading only: a stream the runner was started without.
+        if ((fcntl(plan->descriptor, F_GETFL) & O_ACCMODE) == O_RDONLY) {
+            *error = Failure(path, "cannot write", EBADF);
             return false;
         }
         plan->key = KeyOfStat(info);

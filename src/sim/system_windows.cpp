@@ -237,7 +237,7 @@ FileKey KeyOfPath(const std::string& path) {
     return key;
 }
 
-bool PlanOutputFile(const std::string& path, OutputPlan* plan, std::string* error) {
+bool PlanOutputPath(const std::string& path, OutputPlan* plan, std::string* error) {
     plan->path = path;
     plan->target = path;
     if (path == "-") {

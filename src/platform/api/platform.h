@@ -33,7 +33,8 @@ void Present();
 void SetWindowStart(int scale, bool fullscreen);
 // Window backend, first thing in main: stdout and stderr reach the terminal
 // the game was started from, if any (a Windows program with a window starts
-// without them). Elsewhere it does nothing.
+// without them), and a standard stream that is closed is filled with the
+// null device, on which reading or writing fails. Elsewhere it does nothing.
 void ConnectTerminal();
 // Window backend, after a failed start: what went to stderr is shown to a
 // player who has no terminal to read it in (a message box on Windows).

@@ -7,6 +7,7 @@
 #include <cstdio>
 
 #include "platform.h"
+#include "platform/core/standard_streams.h"
 
 namespace {
 
@@ -40,6 +41,7 @@ void ConnectTerminal() {
     const bool outUsable = HasUsableHandle(STD_OUTPUT_HANDLE);
     const bool errUsable = HasUsableHandle(STD_ERROR_HANDLE);
     if (outUsable && errUsable) {
+        FillClosedStandardStreams();
         return;
     }
     const bool console = AttachConsole(ATTACH_PARENT_PROCESS) != 0;
@@ -51,6 +53,7 @@ void ConnectTerminal() {
     } else if (!errUsable) {
         CaptureStderr();
     }
+    FillClosedStandardStreams();
 }
 
 void ReportStartFailure() {
