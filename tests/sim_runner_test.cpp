@@ -517,6 +517,31 @@ TEST_F(SimRunnerTest, OutputPathsThatAreNotPlainFilesAreNeverReplaced) {
          2,
          {"s.txt", "alias.txt"},
          nullptr},
+        {"the script as a PNG frame",
+         [&] {
+             std::filesystem::create_directory(dir + "/d");
+             Write("d/frame-000000.png", script);
+             return std::string("--input d/frame-000000.png --png d");
+         },
+         2,
+         {"d/frame-000000.png"},
+         nullptr},
+        {"the script on standard input",
+         [&] {
+             Write("s.txt", script);
+             return std::string("--input - --trace s.txt <s.txt");
+         },
+         2,
+         {"s.txt"},
+         nullptr},
+        {"the trace as a PNG frame",
+         [&] {
+             std::filesystem::create_directory(dir + "/d");
+             return std::string("--trace ./d/frame-000000.png --png d");
+         },
+         2,
+         {"d/frame-000000.png"},
+         nullptr},
         {"one new path for two outputs",
          [&] { return "--trace same.txt --calls '" + dir + "/./same.txt'"; },
          2,

@@ -73,6 +73,9 @@ int main(int argc, char** argv) {
         return Fail(Quoted(options.inputPath, QuotedPathBytes) +
                     ": script longer than 2147483647 frames; give --frames");
     }
+    if (!CheckPngFrames(outputs, frames, &error)) {
+        return Fail(error);
+    }
     if (!OpenSimOutputs(&outputs, &error)) {
         AbandonSimOutputs(&outputs);
         return Fail(error);

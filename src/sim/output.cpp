@@ -8,13 +8,6 @@
 
 namespace {
 
-struct Named {
-    const char* role;
-    const std::string* path;
-    FileKey key;
-    bool sharable;
-};
-
 bool CloseOutput(SimOutput* output, std::string* error) {
     if (output->file == nullptr) {
         return true;
@@ -38,10 +31,16 @@ bool CloseOutput(SimOutput* output, std::string* error) {
 }  // namespace
 
 bool PlanSimOutputs(const SimOptions& options, SimOutputs* outputs, std::string* error) {
-    Named named[4];
-    int count = 0;
-    if (!options.inputPath.empty() && options.inputPath != "-") {
-        named[count++] = {"input script", &options.inputPath, KeyOfPath(options.inputPath), false};
+    SimNamedFile* named = outputs->named;
+    int& count = outputs->namedCount;
+    count = 0;
+    if (options.inputPath == "-") {
+        // Where the system can name standard input's file, /dev/stdin leads there.
+        named[count++] = {"input script", "<stdin>", FinalPath("/dev/stdin"),
+                          KeyOfStandardInput(), false};
+    } else if (!options.inputPath.empty()) {
+        named[count++] = {"input script", options.inputPath, FinalPath(options.inputPath),
+                          KeyOfPath(options.inputPath), false};
     }
     const struct {
         const std::string& path;
@@ -56,7 +55,8 @@ bool PlanSimOutputs(const SimOptions& options, SimOutputs* outputs, std::string*
         if (!PlanOutputFile(f.path, &f.output->plan, error)) {
             return false;
         }
-        named[count++] = {f.role, &f.path, f.output->plan.key, f.output->plan.sharable};
+        named[count++] = {f.role, f.path, f.output->plan.target, f.output->plan.key,
+                          f.output->plan.sharable};
     }
     outputs->pngDir = options.pngDir;
     outputs->every = static_cast<int>(options.every);
@@ -65,15 +65,36 @@ bool PlanSimOutputs(const SimOptions& options, SimOutputs* outputs, std::string*
         if (!PlanOutputDirectory(options.pngDir, &outputs->createPngDir, &key, error)) {
             return false;
         }
-        named[count++] = {"PNG directory", &options.pngDir, key, false};
+        named[count++] = {"PNG directory", options.pngDir, "", key, false};
     }
     for (int a = 0; a < count; ++a) {
         for (int b = a + 1; b < count; ++b) {
             if (SameFile(named[a].key, named[b].key) && !(named[a].sharable && named[b].sharable)) {
-                *error = Quoted(*named[b].path, QuotedPathBytes) + ": both the " + named[a].role +
+                *error = Quoted(named[b].path, QuotedPathBytes) + ": both the " + named[a].role +
                          " and the " + named[b].role;
                 return false;
             }
+        }
+    }
+    return true;
+}
+
+bool CheckPngFrames(const SimOutputs& outputs, int64_t frames, std::string* error) {
+    if (outputs.pngDir.empty()) {
+        return true;
+    }
+    // Only a file named as a frame can be one: its name says which.
+    for (int i = 0; i < outputs.namedCount; ++i) {
+        const SimNamedFile& file = outputs.named[i];
+        int64_t frame = 0;
+        if (file.finalPath.empty() || !IsPngFrameName(file.finalPath, &frame) ||
+            frame % outputs.every != 0 || frame >= frames) {
+            continue;
+        }
+        if (SameFile(file.key, KeyOfPath(PngFramePath(outputs.pngDir, frame)))) {
+            *error = Quoted(file.path, QuotedPathBytes) + ": both the " + file.role +
+                     " and PNG frame " + std::to_string(frame);
+            return false;
         }
     }
     return true;

@@ -17,7 +17,18 @@ struct SimOutput {
     FILE* file = nullptr;
 };
 
+// A file the run reads or writes, to tell whether two of them are one.
+struct SimNamedFile {
+    const char* role;
+    std::string path;
+    std::string finalPath;  // with symbolic links followed, where that is known
+    FileKey key;
+    bool sharable;
+};
+
 struct SimOutputs {
+    SimNamedFile named[4];
+    int namedCount = 0;
     SimOutput trace;
     SimOutput calls;
     std::string pngDir;
@@ -28,6 +39,9 @@ struct SimOutputs {
 // Looks at every output path, and refuses an output that is the input
 // script or another output. Creates nothing.
 bool PlanSimOutputs(const SimOptions& options, SimOutputs* outputs, std::string* error);
+// Refuses a PNG frame the run of `frames` frames will write that is the
+// input script or another output. Creates nothing.
+bool CheckPngFrames(const SimOutputs& outputs, int64_t frames, std::string* error);
 // Opens the outputs and makes the PNG directory; from here on an interrupt
 // or a failure removes what the run made.
 bool OpenSimOutputs(SimOutputs* outputs, std::string* error);

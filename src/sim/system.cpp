@@ -263,6 +263,28 @@ std::string PngFramePath(const std::string& dir, int64_t frame) {
     return path;
 }
 
+bool IsPngFrameName(const std::string& path, int64_t* frame) {
+    const std::string name = "/" + NameOf(path);
+    const size_t prefix = std::strlen(FramePrefix);
+    const size_t suffix = std::strlen(FrameSuffix);
+    if (name.size() <= prefix + suffix || name.size() > prefix + suffix + 10) {
+        return false;
+    }
+    int64_t number = 0;
+    for (size_t i = prefix; i < name.size() - suffix; ++i) {
+        if (name[i] < '0' || name[i] > '9') {
+            return false;
+        }
+        number = number * 10 + (name[i] - '0');
+    }
+    // The one spelling: no other number of digits, no other prefix or suffix.
+    if (PngFramePath("", number) != name) {
+        return false;
+    }
+    *frame = number;
+    return true;
+}
+
 void NoteLeftover(int slot, const std::string& path) {
     LeftoverFile& file = leftovers.files[slot];
     file.noted = 0;

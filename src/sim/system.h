@@ -30,6 +30,11 @@ struct FileKey {
 bool SameFile(const FileKey& a, const FileKey& b);
 // Empty key (matching nothing) for "-" and for paths that cannot be looked at.
 FileKey KeyOfPath(const std::string& path);
+// Standard input's file, when it is a file (it may be an output too).
+FileKey KeyOfStandardInput();
+// The path with symbolic links followed where the system has them; the path
+// itself when it cannot be resolved.
+std::string FinalPath(const std::string& path);
 
 // How an output's bytes reach it. Only a new path or a regular file is ever
 // written under a temporary name; nothing else is created, renamed or removed.
@@ -77,6 +82,8 @@ bool CreateTemporaryBeside(const std::string& path, int slot, std::string* tempo
 
 // DIR/frame-NNNNNN.png, the one spelling of a PNG frame's name.
 std::string PngFramePath(const std::string& dir, int64_t frame);
+// Whether the last part of `path` is such a name, and of which frame.
+bool IsPngFrameName(const std::string& path, int64_t* frame);
 
 // Renames a finished PNG frame into place and counts it as written, unless
 // something that is not a regular file (a link, a directory) holds its name.

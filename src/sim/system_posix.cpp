@@ -220,6 +220,16 @@ FileKey KeyOfPath(const std::string& path) {
     return key;
 }
 
+FileKey KeyOfStandardInput() {
+    struct stat info;
+    return fstat(0, &info) == 0 && S_ISREG(info.st_mode) ? KeyOfStat(info) : FileKey{};
+}
+
+std::string FinalPath(const std::string& path) {
+    char resolved[PATH_MAX];
+    return realpath(path.c_str(), resolved) != nullptr ? std::string(resolved) : path;
+}
+
 bool PlanOutputPath(const std::string& path, OutputPlan* plan, std::string* error) {
     plan->path = path;
     plan->target = path;

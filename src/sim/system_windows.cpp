@@ -237,6 +237,21 @@ FileKey KeyOfPath(const std::string& path) {
     return key;
 }
 
+FileKey KeyOfStandardInput() {
+    const HANDLE handle = GetStdHandle(STD_INPUT_HANDLE);
+    BY_HANDLE_FILE_INFORMATION info;
+    if (handle != nullptr && handle != INVALID_HANDLE_VALUE &&
+        GetFileType(handle) == FILE_TYPE_DISK && GetFileInformationByHandle(handle, &info) != 0) {
+        return KeyOfInformation(info);
+    }
+    return {};
+}
+
+// Links are rare here and a file's name is what a PNG frame could take.
+std::string FinalPath(const std::string& path) {
+    return path;
+}
+
 bool PlanOutputPath(const std::string& path, OutputPlan* plan, std::string* error) {
     plan->path = path;
     plan->target = path;
