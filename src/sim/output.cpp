@@ -36,8 +36,8 @@ bool PlanSimOutputs(const SimOptions& options, SimOutputs* outputs, std::string*
     count = 0;
     if (options.inputPath == "-") {
         // Where the system can name standard input's file, /dev/stdin leads there.
-        named[count++] = {"input script", "<stdin>", FinalPath("/dev/stdin"),
-                          KeyOfStandardInput(), false};
+        named[count++] = {"input script", "<stdin>", FinalPath("/dev/stdin"), KeyOfStandardInput(),
+                          false};
     } else if (!options.inputPath.empty()) {
         named[count++] = {"input script", options.inputPath, FinalPath(options.inputPath),
                           KeyOfPath(options.inputPath), false};
