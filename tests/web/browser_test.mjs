@@ -69,11 +69,32 @@ function fakeDisplay() {
     };
 }
 
+// A fake first game pad, moved by the test through window.fakePad.
+function fakePad() {
+    window.fakePad = { connected: true, axes: [0, 0],
+        buttons: Array.from({ length: 17 }, () => ({ pressed: false })) };
+    navigator.getGamepads = () => [window.fakePad];
+}
+
+// options: those of a browser context, and fakeDisplay, fakePad, and
+// storage (the settings' text to find in localStorage).
 async function openPage(query, options = {}) {
     const context = await browser.newContext({ viewport: { width: 800, height: 600 }, ...options });
     const page = await context.newPage();
     if (options.fakeDisplay) {
         await page.addInitScript(fakeDisplay);
+    }
+    if (options.fakePad) {
+        await page.addInitScript(fakePad);
+    }
+    if (options.storage !== undefined) {
+        // Only on the first load: a reload finds what the page kept.
+        await page.addInitScript((text) => {
+            if (!sessionStorage.getItem('seeded')) {
+                sessionStorage.setItem('seeded', '1');
+                localStorage.setItem('pyroskip.settings', text);
+            }
+        }, options.storage);
     }
     const problems = [];
     page.on('pageerror', (error) => problems.push(error.message));
@@ -235,6 +256,11 @@ test('a touch on the jump button starts a game and then jumps', async () => {
     await page.tap('#touch .jump');
     await page.evaluate(() => window.fakeDisplay.run(0.5, 60));
     const words = await page.evaluate(() => window.pyroskip.inputLog());
+    // The touch layout's own pause button pauses and goes on.
+    await page.tap('#touch .pause');
+    assert.ok((await state(page)).paused);
+    await page.tap('#touch .pause');
+    assert.equal((await state(page)).paused, false);
     await page.context().close();
 
     // The same game in the runner: the square leaves the ground only after
@@ -458,4 +484,176 @@ test('the words sit beside or below the picture, never over it', async () => {
         }
         await page.context().close();
     }
+});
+
+// ---- Pause, mute and settings ----------------------------------------------
+
+const run = (page, seconds) => page.evaluate((s) => window.fakeDisplay.run(s, 60), seconds);
+const canvasSum = (page) => page.evaluate(() => {
+    const canvas = document.getElementById('screen');
+    const data = canvas.getContext('2d').getImageData(0, 0, canvas.width, canvas.height).data;
+    let sum = 0;
+    for (let i = 0; i < data.length; i += 7) {
+        sum = (sum * 31 + data[i]) >>> 0;
+    }
+    return sum;
+});
+const setPadButton = (page, button, pressed) => page.evaluate(([b, p]) => {
+    window.fakePad.buttons[b].pressed = p;
+}, [button, pressed]);
+const stored = (page) => page.evaluate(() => localStorage.getItem('pyroskip.settings'));
+
+test('P, the pause button and pad Start freeze the game and its picture; what is pressed meanwhile is swallowed',
+    async () => {
+        const pausers = {
+            key: { pause: (page) => page.keyboard.press('KeyP'), resume: (page) => page.keyboard.press('KeyP') },
+            button: { pause: (page) => page.click('#pause-button'), resume: (page) => page.click('#menu-resume') },
+            pad: {
+                pause: async (page) => {
+                    await setPadButton(page, 9, true);
+                    await run(page, 0.1);
+                    await setPadButton(page, 9, false);
+                },
+                resume: async (page) => {
+                    await setPadButton(page, 9, true);
+                    await run(page, 0.1);
+                    await setPadButton(page, 9, false);
+                },
+            },
+        };
+        for (const [name, pauser] of Object.entries(pausers)) {
+            const page = await openPage('?record&seed=8', { fakeDisplay: true, fakePad: true });
+            await run(page, 0.5);
+            const picture = await canvasSum(page);
+            await pauser.pause(page);
+            await page.waitForSelector('#menu', { state: 'visible' });
+            const frames = await framesRun(page);
+            // Z tapped; X and the pad's Y (AUTO) held down over the end of the pause.
+            await page.keyboard.press('KeyZ');
+            await page.keyboard.down('KeyX');
+            await setPadButton(page, 3, true);
+            await run(page, 1);
+            assert.equal(await framesRun(page), frames, `${name}: frames ran while paused`);
+            assert.equal(await canvasSum(page), picture, `${name}: the paused picture changed`);
+            assert.ok((await state(page)).paused);
+            await page.waitForFunction(() => window.pyroskip.state().audioState !== 'running');
+            await pauser.resume(page);
+            await page.waitForSelector('#menu', { state: 'hidden' });
+            await run(page, 1);
+            const words = (await page.evaluate(() => window.pyroskip.inputLog())).slice(frames);
+            assert.ok(words.length >= 59, `${name}: the game did not go on`);
+            assert.deepEqual([...new Set(words)], [0], `${name}: a press made while paused reached the game`);
+            await page.keyboard.up('KeyX');
+            await setPadButton(page, 3, false);
+            await page.keyboard.press('KeyZ');
+            await run(page, 0.2);
+            assert.equal((await state(page)).screen, Play, `${name}: Z does not start a game after the pause`);
+            assert.deepEqual(page.problems, []);
+            await page.context().close();
+        }
+    });
+
+test('M and the mute button fade the sound out and in; the music keeps playing silently', async () => {
+    const page = await openPage('?seed=8');
+    await page.keyboard.press('KeyQ');
+    await page.waitForFunction(() => window.pyroskip.state().audioState === 'running');
+    const title = 'BGMandSE/bgm_sorabeat_healing03.mp3';
+    await page.keyboard.press('KeyM');
+    assert.ok((await state(page)).muted);
+    await page.waitForFunction(() => window.pyroskip.state().muteGain === 0);
+    assert.equal((await page.evaluate(() => window.pyroskip.playing()))[title], 1, 'the music stopped');
+    assert.equal(await page.getAttribute('#mute-button', 'aria-pressed'), 'true');
+    await page.click('#mute-button');
+    await page.waitForFunction(() => window.pyroskip.state().muteGain === 1);
+    assert.equal((await state(page)).muted, false);
+    // The game never saw M, nor kept it.
+    assert.equal(await stored(page), null);
+    await page.context().close();
+});
+
+test('settings are kept once changed, and only then; a rebound key takes its action', async () => {
+    const page = await openPage('?seed=8', { fakeDisplay: true });
+    await run(page, 0.3);
+    await page.keyboard.press('KeyP');
+    await page.keyboard.press('KeyP');
+    assert.equal(await stored(page), null, 'a pause without changes wrote the settings');
+    // The music volume three steps down by keys; jump rebound to J by the menu.
+    await page.keyboard.press('KeyP');
+    await page.keyboard.press('ArrowDown');
+    for (let i = 0; i < 3; ++i) {
+        await page.keyboard.press('ArrowLeft');
+    }
+    await page.click('#menu-keys button[data-kind=key][data-action=jump]');
+    await page.keyboard.press('KeyJ');
+    await page.keyboard.press('Escape');
+    await page.waitForSelector('#menu', { state: 'hidden' });
+    assert.match(await stored(page), /^music_volume = 70$/m);
+    assert.match(await stored(page), /^key\.jump = KeyJ$/m);
+    await page.waitForFunction(() => Math.abs(window.pyroskip.state().musicGain - 0.7) < 1e-6);
+    await page.reload();
+    await page.waitForSelector('body[data-ready="1"]');
+    assert.equal((await state(page)).settings.music_volume, 70);
+    await page.keyboard.press('KeyZ');
+    await run(page, 0.3);
+    assert.equal((await state(page)).screen, Title, 'Z still jumps');
+    await page.keyboard.press('KeyJ');
+    await run(page, 0.3);
+    assert.equal((await state(page)).screen, Play, 'J does not jump');
+    await page.context().close();
+});
+
+test('broken stored settings give the defaults and the exact title; calm follows reduced motion',
+    async () => {
+        const pngs = path.join(work, 'png-settings');
+        runNative(1, [[0, 1]], ['--png', pngs, '--every', '1']);
+        const title = readPng(path.join(pngs, 'frame-000000.png'));
+        for (const text of ['\u0000garbage\n==\n', 'music_volume = 150\ncalm = maybe\nkey.fly = KeyQ\n',
+            'language = en\n'.repeat(3) + 'x'.repeat(3000000)]) {
+            const page = await openPage('?test&seed=1', { storage: text });
+            const settings = (await state(page)).settings;
+            assert.deepEqual([settings.music_volume, settings.calm, settings.language, settings.keys.jump],
+                [100, false, 'ja', ['KeyZ']], JSON.stringify(text.slice(0, 40)));
+            await page.evaluate(() => window.pyroskip.runFrames([0]));
+            assert.equal(firstDifference(await screenshot(page), title), null);
+            assert.equal(await stored(page), text, 'the broken settings were overwritten');
+            await page.context().close();
+        }
+        const page = await openPage('?seed=1', { reducedMotion: 'reduce' });
+        assert.equal((await state(page)).settings.calm, true);
+        assert.equal(await page.getAttribute('#calm-button', 'aria-pressed'), 'true');
+        await page.context().close();
+    });
+
+test('calm pictures and English texts reach the game: the runner\'s pictures with --calm and --language en',
+    async () => {
+        const runs = game(3, 1500, true);
+        const frame = shakenFrame(nativeTrace(11, runs), 3);
+        const pngs = path.join(work, 'png-calm');
+        runNative(11, runs, ['--calm', '--language', 'en', '--frames', String(frame + 1), '--png', pngs,
+            '--every', String(frame)]);
+        const page = await openPage('?test&seed=11', { storage: 'calm = on\nlanguage = en\n' });
+        const words = frameWords(runs);
+        await page.evaluate((w) => window.pyroskip.runFrames(w), words.slice(0, 1));
+        assert.equal(firstDifference(await screenshot(page), readPng(path.join(pngs, 'frame-000000.png'))),
+            null, 'the English title');
+        await page.evaluate((w) => window.pyroskip.runFrames(w), words.slice(1, frame + 1));
+        const name = `frame-${String(frame).padStart(6, '0')}.png`;
+        assert.equal(firstDifference(await screenshot(page), readPng(path.join(pngs, name))), null,
+            'the calm, shaken frame');
+        await page.context().close();
+    });
+
+test('a frame whose picture equals the last one shown is not drawn again', async () => {
+    const page = await openPage('?seed=3', { fakeDisplay: true });
+    await run(page, 0.5);
+    // The title stands still until its level changes.
+    const before = await state(page);
+    await run(page, 1);
+    const still = await state(page);
+    assert.ok(still.framesRun - before.framesRun >= 59);
+    assert.equal(still.picturesShown, before.picturesShown, 'an unchanged title was drawn again');
+    await page.keyboard.press('ArrowRight');
+    await run(page, 1);
+    assert.equal((await state(page)).picturesShown, still.picturesShown + 1);
+    await page.context().close();
 });

@@ -15,14 +15,12 @@
     const DeadZone = 0.35;
 
     const Bit = { Down: 0x1, Left: 0x2, Right: 0x4, Up: 0x8, Confirm: 0x10, Slow: 0x20, Auto: 0x80 };
-    // By physical key position, as on the desktop.
-    const KeyBits = {
-        ArrowDown: Bit.Down, Numpad2: Bit.Down,
-        ArrowLeft: Bit.Left, Numpad4: Bit.Left,
-        ArrowRight: Bit.Right, Numpad6: Bit.Right,
-        ArrowUp: Bit.Up, Numpad8: Bit.Up,
-        KeyZ: Bit.Confirm, KeyX: Bit.Slow, KeyA: Bit.Auto,
-    };
+    // The input each bindable action gives the game; pause and mute are the
+    // page's own and never reach it.
+    const ActionInputs = { left: 'Left', right: 'Right', down: 'Down', up: 'Up', jump: 'Confirm',
+        slow: 'Slow', auto: 'Auto' };
+    // Pausing, going on and muting fade the sound over this long.
+    const FadeMs = 6;
     // Keys whose default action (scrolling) the page must not take.
     const QuietKeys = new Set(['ArrowDown', 'ArrowLeft', 'ArrowRight', 'ArrowUp', 'Space']);
 
@@ -31,25 +29,54 @@
     const context = canvas.getContext('2d', { alpha: false });
     const image = context.createImageData(Width, Height);
 
+    // ---- Settings -------------------------------------------------------------
+    let storage = null;
+    try {
+        storage = window.localStorage;
+    } catch (error) {
+        // A page without storage keeps its settings for this visit only.
+    }
+    const reducedMotion = matchMedia('(prefers-reduced-motion: reduce)');
+    let chosen = PyroskipSettings.load(storage);
+    let settings = PyroskipSettings.effective(chosen, reducedMotion.matches);
+    // Key code -> action, from the settings.
+    let keyActions = new Map();
+
     // ---- Input --------------------------------------------------------------
     const held = new Set();
     // Keys that went down since the last frame: a tap shorter than a frame
     // still counts once, as on the desktop.
     const tapped = new Set();
+    // Keys pressed while the game stood still (paused, in the background):
+    // they do nothing until they are let go.
+    const swallowed = new Set();
     let touchBits = 0;
     let touchTapped = 0;
+    // Pad inputs held since before the game went on, ignored until let go.
+    let padSwallowed = 0;
+    let padBitsWhenStopped = 0;
+    let padButtonsBefore = [];
+
+    function actionBit(action) {
+        return Bit[ActionInputs[action]] || 0;
+    }
 
     function keyBits(codes) {
         let bits = 0;
         for (const code of codes) {
-            bits |= KeyBits[code] || 0;
+            if (!swallowed.has(code)) {
+                bits |= actionBit(keyActions.get(code));
+            }
         }
         return bits;
     }
 
-    function padBits() {
+    function firstPad() {
         const pads = navigator.getGamepads ? navigator.getGamepads() : [];
-        const pad = Array.from(pads).find((p) => p && p.connected);
+        return Array.from(pads).find((p) => p && p.connected) || null;
+    }
+
+    function padBits(pad) {
         if (!pad) {
             return 0;
         }
@@ -62,33 +89,67 @@
         if (Math.abs(x) > DeadZone) {
             bits |= x > 0 ? Bit.Right : Bit.Left;
         }
-        const pressed = (i) => pad.buttons[i] && pad.buttons[i].pressed;
-        if (pressed(0)) bits |= Bit.Confirm;
-        if (pressed(1)) bits |= Bit.Slow;
-        if (pressed(3)) bits |= Bit.Auto;
+        for (const [action, buttons] of Object.entries(settings.pad)) {
+            if (buttons.some((i) => pad.buttons[i]?.pressed)) {
+                bits |= actionBit(action);
+            }
+        }
         return bits;
     }
 
-    function pollBits() {
-        const bits = keyBits(held) | keyBits(tapped) | padBits() | touchBits | touchTapped;
+    function pollBits(pad) {
+        const padNow = padBits(pad);
+        padSwallowed &= padNow;
+        const bits = keyBits(held) | keyBits(tapped) | (padNow & ~padSwallowed) | touchBits | touchTapped;
         tapped.clear();
         touchTapped = 0;
         return bits;
     }
 
+    // The pad's pause and mute buttons, as they go down.
+    function padPageButtons(pad) {
+        const pressed = pad ? pad.buttons.map((b) => b.pressed) : [];
+        const down = (action) => settings.pad[action].some((i) => pressed[i] && !padButtonsBefore[i]);
+        const page = { pause: down('pause'), mute: down('mute') };
+        padButtonsBefore = pressed;
+        return page;
+    }
+
     window.addEventListener('keydown', (event) => {
-        if (KeyBits[event.code] !== undefined || QuietKeys.has(event.code)) {
+        const action = keyActions.get(event.code);
+        if (menuOpen()) {
+            held.add(event.code);
+            swallowed.add(event.code);
+            if (!event.repeat && menu.handleKey(event, settings)) {
+                event.preventDefault();
+            }
+            return;
+        }
+        if (action !== undefined || QuietKeys.has(event.code)) {
             event.preventDefault();
         }
         held.add(event.code);
-        tapped.add(event.code);
+        if (!running()) {
+            swallowed.add(event.code);
+        } else {
+            tapped.add(event.code);
+        }
+        if (!event.repeat && action === 'pause' && instance) {
+            togglePause();
+        } else if (!event.repeat && action === 'mute') {
+            toggleMute();
+        }
         unlockAudio();
     });
     window.addEventListener('keyup', (event) => {
         held.delete(event.code);
+        swallowed.delete(event.code);
     });
     // Keys let go while the page was in the background never send keyup.
-    window.addEventListener('blur', () => held.clear());
+    window.addEventListener('blur', () => {
+        held.clear();
+        swallowed.clear();
+    });
 
     function setUpTouch() {
         const pad = document.getElementById('touch');
@@ -98,10 +159,19 @@
         const touchOnly = matchMedia('(hover: none) and (pointer: coarse)').matches ||
             params.has('touch');
         pad.hidden = !touchOnly;
+        pad.querySelector('[data-page=pause]').addEventListener('pointerdown', (event) => {
+            event.preventDefault();
+            if (instance) {
+                togglePause();
+            }
+        });
         for (const button of pad.querySelectorAll('button[data-bits]')) {
             const bits = Number(button.dataset.bits);
             const press = (event) => {
                 event.preventDefault();
+                if (!running()) {
+                    return;
+                }
                 button.setPointerCapture?.(event.pointerId);
                 touchBits |= bits;
                 touchTapped |= bits;
@@ -127,6 +197,25 @@
     const sounds = [];
     let soundsDecoded = 0;
     let soundsFailed = 0;
+    // Looping sounds are the music. Each kind has its volume, then the mute
+    // and the pause fade everything.
+    const buses = audio ? {
+        music: audio.createGain(), effects: audio.createGain(),
+        mute: audio.createGain(), pause: audio.createGain(),
+    } : null;
+    if (buses) {
+        buses.music.connect(buses.mute);
+        buses.effects.connect(buses.mute);
+        buses.mute.connect(buses.pause);
+        buses.pause.connect(audio.destination);
+    }
+
+    function fade(gain, target) {
+        const now = audio.currentTime;
+        gain.gain.cancelScheduledValues(now);
+        gain.gain.setValueAtTime(gain.gain.value, now);
+        gain.gain.linearRampToValueAtTime(target, now + FadeMs / 1000);
+    }
 
     function unlockAudio() {
         if (audio && audio.state === 'suspended' && running()) {
@@ -151,7 +240,7 @@
         const source = audio.createBufferSource();
         source.buffer = sound.buffer;
         source.loop = voice.looping;
-        source.connect(audio.destination);
+        source.connect(voice.looping ? buses.music : buses.effects);
         source.onended = () => {
             if (voice.source === source) {
                 voice.source = null;
@@ -264,7 +353,9 @@
     };
 
     // ---- The frame schedule ------------------------------------------------
-    let paused = document.hidden;
+    let inBackground = document.hidden;
+    let playerPaused = false;
+    let muted = false;
     let anchor = null;
     let framesSinceAnchor = 0;
     let framesRun = 0;
@@ -272,7 +363,7 @@
     let driven = false;
 
     function running() {
-        return !paused && !driven;
+        return !inBackground && !playerPaused && !driven;
     }
 
     // With ?record the page keeps every frame's input word, so that a test
@@ -285,8 +376,14 @@
         inputLog?.push(bits);
     }
 
-    // Takes the module's last picture and shows it.
+    // Takes the module's last picture and shows it; a picture equal to the
+    // one shown is neither uploaded nor drawn again.
+    let picturesShown = 0;
     function show() {
+        if (!instance.exports.pyroskip_take_picture() && titleShownMs !== null) {
+            return;
+        }
+        ++picturesShown;
         const pixels = new Uint8ClampedArray(memory().buffer, instance.exports.pyroskip_pixels(),
             Width * Height * 4);
         image.data.set(pixels);
@@ -300,6 +397,19 @@
     // Deadlines at anchor + k / 60 s; every deadline passed runs one frame.
     function tick(now) {
         requestAnimationFrame(tick);
+        const pad = firstPad();
+        if (playerPaused) {
+            menu.pollPad(pad, now);
+            return;
+        }
+        const page = padPageButtons(pad);
+        if (page.mute) {
+            toggleMute();
+        }
+        if (page.pause && !driven && !inBackground) {
+            togglePause();
+            return;
+        }
         if (!running()) {
             anchor = null;
             return;
@@ -310,7 +420,7 @@
         }
         let ran = false;
         while (now >= anchor + framesSinceAnchor * FrameMs) {
-            runFrame(pollBits());
+            runFrame(pollBits(pad));
             ++framesSinceAnchor;
             ran = true;
         }
@@ -319,21 +429,161 @@
         }
     }
 
-    // In the background the game and its sound stand still, as on the desktop.
-    function setPaused(value) {
-        paused = value;
-        if (audio) {
-            if (paused) {
-                audio.suspend();
-            } else if (audio.state === 'suspended') {
-                audio.resume();
-            }
+    // Paused or in the background, the game and its sound stand still, as on
+    // the desktop; what was pressed meanwhile is swallowed.
+    function standStill() {
+        const standing = inBackground || playerPaused;
+        if (standing) {
+            padBitsWhenStopped = padBits(firstPad());
+            tapped.clear();
+            touchBits = 0;
+            touchTapped = 0;
+        } else {
+            padSwallowed = padBits(firstPad()) & ~padBitsWhenStopped;
+        }
+        if (!audio) {
+            return;
+        }
+        if (standing) {
+            fade(buses.pause, 0);
+            setTimeout(() => {
+                if (inBackground || playerPaused) {
+                    audio.suspend();
+                }
+            }, FadeMs * 3);
+        } else if (audio.state === 'suspended' || buses.pause.gain.value < 1) {
+            audio.resume().then(() => fade(buses.pause, 1));
         }
     }
-    document.addEventListener('visibilitychange', () => setPaused(document.hidden));
-    window.addEventListener('blur', () => setPaused(true));
-    window.addEventListener('focus', () => setPaused(document.hidden));
+
+    function setInBackground(value) {
+        if (value !== inBackground) {
+            inBackground = value;
+            standStill();
+        }
+    }
+    document.addEventListener('visibilitychange', () => setInBackground(document.hidden));
+    window.addEventListener('blur', () => setInBackground(true));
+    window.addEventListener('focus', () => setInBackground(document.hidden));
     window.addEventListener('pointerdown', unlockAudio);
+
+    // The pause shows the menu over the last picture, which stays as it was.
+    function togglePause() {
+        playerPaused = !playerPaused;
+        if (playerPaused) {
+            menu.open(firstPad());
+        } else {
+            menu.close();
+            padButtonsBefore = firstPad()?.buttons.map((b) => b.pressed) ?? [];
+        }
+        anchor = null;
+        pauseButton.setAttribute('aria-pressed', String(playerPaused));
+        standStill();
+    }
+
+    // While muted the music runs on silently and keeps its place.
+    function toggleMute() {
+        muted = !muted;
+        if (audio) {
+            fade(buses.mute, muted ? 0 : 1);
+        }
+        muteButton.setAttribute('aria-pressed', String(muted));
+        muteButton.textContent = muted ? 'Sound on (M)' : 'Mute (M)';
+    }
+
+    function menuOpen() {
+        return playerPaused;
+    }
+
+    // ---- Settings at work ----------------------------------------------------
+    const pauseButton = document.getElementById('pause-button');
+    const muteButton = document.getElementById('mute-button');
+    const calmButton = document.getElementById('calm-button');
+
+    function applySettings() {
+        keyActions = new Map();
+        for (const [action, codes] of Object.entries(settings.keys)) {
+            for (const code of codes) {
+                keyActions.set(code, action);
+            }
+        }
+        if (audio) {
+            fade(buses.music, settings.music_volume / 100);
+            fade(buses.effects, settings.effects_volume / 100);
+        }
+        if (instance) {
+            instance.exports.pyroskip_set_calm(settings.calm ? 1 : 0);
+            instance.exports.pyroskip_set_language(settings.language === 'en' ? 1 : 0);
+        }
+        calmButton.setAttribute('aria-pressed', String(settings.calm));
+        calmButton.textContent = settings.calm ? 'Calm mode: on' : 'Calm mode: off';
+        menu.refresh();
+    }
+
+    // The player changed a setting: it is kept from now on. A key or button
+    // taken for one action leaves any other it had.
+    function changeSetting(name, value) {
+        const [kind, action] = name.split('.');
+        if (kind === 'key' || kind === 'pad') {
+            const lists = kind === 'key' ? settings.keys : settings.pad;
+            for (const [other, list] of Object.entries(lists)) {
+                if (other !== action && list.some((v) => value.includes(v))) {
+                    chosen[`${kind}.${other}`] = list.filter((v) => !value.includes(v));
+                }
+            }
+        }
+        chosen[name] = value;
+        settings = PyroskipSettings.effective(chosen, reducedMotion.matches);
+        if (storage) {
+            PyroskipSettings.save(storage, chosen);
+        }
+        applySettings();
+    }
+
+    function defaultKeys() {
+        for (const name of Object.keys(chosen)) {
+            if (name.startsWith('key.') || name.startsWith('pad.')) {
+                delete chosen[name];
+            }
+        }
+        settings = PyroskipSettings.effective(chosen, reducedMotion.matches);
+        if (storage) {
+            PyroskipSettings.save(storage, chosen);
+        }
+        applySettings();
+    }
+
+    function toggleFullscreen() {
+        if (document.fullscreenElement) {
+            document.exitFullscreen?.();
+        } else {
+            stage.requestFullscreen?.().catch(() => {});
+        }
+    }
+
+    const menu = PyroskipMenu.create({
+        settings: () => settings,
+        change: changeSetting,
+        resume: () => {
+            if (playerPaused) {
+                togglePause();
+            }
+        },
+        fullscreen: toggleFullscreen,
+        defaultKeys,
+    });
+    reducedMotion.addEventListener?.('change', () => {
+        settings = PyroskipSettings.effective(chosen, reducedMotion.matches);
+        applySettings();
+    });
+    pauseButton.addEventListener('click', () => {
+        if (instance) {
+            togglePause();
+        }
+    });
+    muteButton.addEventListener('click', () => toggleMute());
+    calmButton.addEventListener('click', () => changeSetting('calm', !settings.calm));
+    document.addEventListener('fullscreenchange', () => fit());
 
     // ---- Layout and scaling -------------------------------------------------
     // The picture keeps 4:3, as large as fits, centred on black; 1:1 at the
@@ -372,6 +622,12 @@
             width, height, scale };
         canvas.style.width = `${stage.clientWidth}px`;
         canvas.style.height = `${stage.clientHeight}px`;
+        const ratio = deviceWidth / stage.clientWidth;
+        const menuBox = document.getElementById('menu').style;
+        menuBox.left = `${place.x / ratio}px`;
+        menuBox.top = `${place.y / ratio}px`;
+        menuBox.width = `${width / ratio}px`;
+        menuBox.height = `${height / ratio}px`;
         if (titleShownMs !== null) {
             paint();
         }
@@ -537,6 +793,7 @@
     async function start() {
         fit();
         setUpTouch();
+        applySettings();
         try {
             await loadModule();
         } catch (error) {
@@ -546,6 +803,7 @@
         const seed = params.has('seed') ? Number(params.get('seed')) >>> 0
             : Math.floor(performance.timeOrigin + performance.now()) & 0x7FFFFFFF;
         instance.exports.pyroskip_start(seed);
+        applySettings();
         for (const sound of sounds.filter((s) => s.voices.some((v) => v.looping))) {
             await loadSound(sound, showProgress('Loading the music'));
         }
@@ -578,9 +836,15 @@
             },
             state: () => ({
                 framesRun,
+                picturesShown,
                 readyMs,
                 titleShownMs,
-                paused,
+                inBackground,
+                paused: playerPaused,
+                muted,
+                muteGain: buses ? buses.mute.gain.value : null,
+                musicGain: buses ? buses.music.gain.value : null,
+                settings,
                 screen: instance.exports.pyroskip_screen(),
                 soundsLoaded: sounds.length,
                 soundsDecoded,

@@ -108,14 +108,33 @@ PYROSKIP_EXPORT("pyroskip_frame") void PyroskipFrame(uint32_t bits) {
     RunFrame();
 }
 
-// The last frame's picture in RGBA.
-PYROSKIP_EXPORT("pyroskip_pixels") const uint32_t* PyroskipPixels() {
+// Takes the last frame's picture into the RGBA copy; 1 when it differs from
+// the picture taken before, so that the page can leave an unchanged one be.
+PYROSKIP_EXPORT("pyroskip_take_picture") int PyroskipTakePicture() {
     const uint32_t* pixels = FramebufferPixels();
+    uint32_t changed = 0;
     for (int i = 0; i < ScreenWidth * ScreenHeight; ++i) {
         const uint32_t p = pixels[i];
-        rgba[i] = 0xFF000000u | ((p & 0xFFu) << 16) | (p & 0xFF00u) | ((p >> 16) & 0xFFu);
+        const uint32_t converted =
+            0xFF000000u | ((p & 0xFFu) << 16) | (p & 0xFF00u) | ((p >> 16) & 0xFFu);
+        changed |= rgba[i] ^ converted;
+        rgba[i] = converted;
     }
+    return changed != 0 ? 1 : 0;
+}
+
+// The picture last taken, in RGBA.
+PYROSKIP_EXPORT("pyroskip_pixels") const uint32_t* PyroskipPixels() {
     return rgba;
+}
+
+// The page's settings for how the screen is shown, from the next frame on.
+PYROSKIP_EXPORT("pyroskip_set_calm") void PyroskipSetCalm(int on) {
+    SetCalmPictures(on != 0);
+}
+
+PYROSKIP_EXPORT("pyroskip_set_language") void PyroskipSetLanguage(int language) {
+    SetScreenLanguage(language == LanguageEnglish ? LanguageEnglish : LanguageJapanese);
 }
 
 PYROSKIP_EXPORT("pyroskip_unbaked_glyphs") int PyroskipUnbakedGlyphs() {

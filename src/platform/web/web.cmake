@@ -86,14 +86,16 @@ web_launcher(pyroskip-baked-text-check)
 # the native build drew as its favicon.
 set(site ${CMAKE_BINARY_DIR}/site)
 file(GLOB sound_files CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/BGMandSE/*)
+set(page_files)
+foreach(file index.html settings.js menu.js host.js)
+  list(APPEND page_files ${CMAKE_SOURCE_DIR}/src/platform/web/${file})
+endforeach()
 add_custom_command(OUTPUT ${site}/index.html
   COMMAND ${CMAKE_COMMAND} -E make_directory ${site}/BGMandSE
-  COMMAND ${CMAKE_COMMAND} -E copy ${CMAKE_SOURCE_DIR}/src/platform/web/index.html
-          ${CMAKE_SOURCE_DIR}/src/platform/web/host.js $<TARGET_FILE:pyroskip-page> ${site}
+  COMMAND ${CMAKE_COMMAND} -E copy ${page_files} $<TARGET_FILE:pyroskip-page> ${site}
   COMMAND ${CMAKE_COMMAND} -E copy ${sound_files} ${site}/BGMandSE
   COMMAND ${CMAKE_COMMAND} -E copy_directory ${PYROSKIP_ICONS} ${site}/icons
-  DEPENDS ${CMAKE_SOURCE_DIR}/src/platform/web/index.html
-          ${CMAKE_SOURCE_DIR}/src/platform/web/host.js pyroskip-page ${sound_files}
+  DEPENDS ${page_files} pyroskip-page ${sound_files}
           ${PYROSKIP_ICONS}/pyroskip-32.png
   VERBATIM)
 add_custom_target(web ALL DEPENDS ${site}/index.html pyroskip-sim-wasm
