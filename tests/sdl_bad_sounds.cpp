@@ -86,16 +86,6 @@ void BreakWaveHeader(const fs::path& path) {
     WriteAll(path, bytes);
 }
 
-void ReplaceWithDirectory(const fs::path& path) {
-    fs::remove(path);
-    fs::create_directory(path);
-}
-
-// Sparse: it takes no room on the disk, and the loader must not read it.
-void GrowTo50Gigabytes(const fs::path& path) {
-    fs::resize_file(path, 50ull << 30);
-}
-
 // A tracker module (no samples, one pattern) under an MP3's name: the
 // mixer's module player would take it and decode it at length.
 Bytes TrackerModule() {
@@ -108,6 +98,51 @@ Bytes TrackerModule() {
 
 void ReplaceWithTrackerModule(const fs::path& path) {
     WriteAll(path, TrackerModule());
+}
+
+// Two small files that once cost the game far more than their own sound.
+// A tag's frame that claims 4 GB, which the mixer would allocate and copy
+// from a 100-byte tag; behind it three MPEG-2.5 frames (8 kbit/s, 8 kHz).
+Bytes Mp3WithAFrameClaiming4Gigabytes() {
+    Bytes bytes = {'I',  'D', '3', 3,   0,   0,    0,    0,    0,
+                   0x64, 'T', 'C', 'O', 'P', 0xFF, 0x04, 0x00, 0x40};
+    bytes.resize(bytes.size() + 92, 0);
+    for (int i = 0; i < 3; ++i) {
+        const Bytes frame = {0xFF, 0xE3, 0x18, 0xC0};
+        bytes.insert(bytes.end(), frame.begin(), frame.end());
+        bytes.resize(bytes.size() + 68, 0);
+    }
+    return bytes;
+}
+
+// A tag of version 0xFF that the mixer would not read as a tag, hiding 7.2 MB
+// of those frames: 7,200 s to decode.
+Bytes Mp3HidingTwoHoursInATagOfUnknownVersion() {
+    constexpr uint32_t Hidden = 100000 * 72;
+    Bytes bytes = {'I',
+                   'D',
+                   '3',
+                   0xFF,
+                   0,
+                   0,
+                   static_cast<uint8_t>(Hidden >> 21 & 0x7F),
+                   static_cast<uint8_t>(Hidden >> 14 & 0x7F),
+                   static_cast<uint8_t>(Hidden >> 7 & 0x7F),
+                   static_cast<uint8_t>(Hidden & 0x7F)};
+    for (uint32_t i = 0; i < Hidden / 72 + 1; ++i) {
+        const Bytes frame = {0xFF, 0xE3, 0x18, 0xC0};
+        bytes.insert(bytes.end(), frame.begin(), frame.end());
+        bytes.resize(bytes.size() + 68, 0);
+    }
+    return bytes;
+}
+
+void ReplaceWithFrameClaiming4Gigabytes(const fs::path& path) {
+    WriteAll(path, Mp3WithAFrameClaiming4Gigabytes());
+}
+
+void ReplaceWithTwoHoursHiddenInATag(const fs::path& path) {
+    WriteAll(path, Mp3HidingTwoHoursInATagOfUnknownVersion());
 }
 
 // ---- Start-up with one file broken ----------------------------------------------
@@ -171,13 +206,14 @@ TEST_P(BrokenSoundFileTest, OnlyThatSoundIsLostWithOneLineNamingIt) {
 
 INSTANTIATE_TEST_SUITE_P(
     OneFile, BrokenSoundFileTest,
-    ::testing::Values(BrokenFileCase{"EmptyFile", 4, MakeEmpty},
-                      BrokenFileCase{"Mp3CutToAFewHundredBytes", 2, CutToFewHundredBytes},
-                      BrokenFileCase{"RandomBytesNamedMp3", 3, FillWithRandomBytes},
-                      BrokenFileCase{"WaveWithBrokenHeader", 0, BreakWaveHeader},
-                      BrokenFileCase{"DirectoryInPlaceOfAFile", 1, ReplaceWithDirectory},
-                      BrokenFileCase{"WaveOf50GigabytesSparse", 0, GrowTo50Gigabytes},
-                      BrokenFileCase{"TrackerModuleNamedMp3", 2, ReplaceWithTrackerModule}),
+    ::testing::Values(
+        BrokenFileCase{"EmptyFile", 4, MakeEmpty},
+        BrokenFileCase{"Mp3CutToAFewHundredBytes", 2, CutToFewHundredBytes},
+        BrokenFileCase{"RandomBytesNamedMp3", 3, FillWithRandomBytes},
+        BrokenFileCase{"WaveWithBrokenHeader", 0, BreakWaveHeader},
+        BrokenFileCase{"TrackerModuleNamedMp3", 2, ReplaceWithTrackerModule},
+        BrokenFileCase{"TagFrameClaiming4Gigabytes", 4, ReplaceWithFrameClaiming4Gigabytes},
+        BrokenFileCase{"TwoHoursHiddenInATagOfUnknownVersion", 1, ReplaceWithTwoHoursHiddenInATag}),
     [](const ::testing::TestParamInfo<BrokenFileCase>& info) { return info.param.name; });
 
 // An MP3 cut in half still holds half a piece of valid frames: it loads
@@ -456,13 +492,6 @@ TEST_F(SoundLoaderTest, HostileFilesAreRefusedBeforeDecoding) {
         WriteAll(path, c.bytes);
         ExpectRefused(path, c.reason);
     }
-    // Sparse files: one byte over the size cap, and 50 GB.
-    for (uintmax_t size : {uintmax_t{8 << 20} + 1, uintmax_t{50} << 30}) {
-        const fs::path path = dir / ("huge-" + std::to_string(size) + ".wav");
-        WriteAll(path, MakeWave({}));
-        fs::resize_file(path, size);
-        ExpectRefused(path, "larger than 8 MB");
-    }
 }
 
 // What the checks let through decodes to the length its frames or samples
@@ -485,6 +514,19 @@ TEST_F(SoundLoaderTest, FilesTheChecksPassDecodeToTheirOwnLength) {
         {"claims.wav", overclaiming, 0.1},
         {"mpeg2.mp3", Concat({EmptyId3Tag, SilentFrames(Mpeg2Header, 36, 100)}),
          100 * 576 / 16000.0},
+        // Tags of each version, with a frame the mixer would read were it
+        // given the tag: it is not.
+        {"tag22.mp3",
+         Concat({Bytes{'I', 'D', '3', 2, 0, 0, 0,   0,   0,   11, 'T',
+                       'T', '2', 0,   0, 5, 0, 'b', 'o', 'o', 'm'},
+                 SilentFrames(Mpeg2Header, 36, 100)}),
+         100 * 576 / 16000.0},
+        {"tag24-footer.mp3",
+         Concat({Bytes{'I', 'D', '3', 4,   0, 0x10, 0,    0, 0, 15,  'T', 'I',
+                       'T', '2', 0,   0,   0, 5,    0,    0, 0, 'b', 'o', 'o',
+                       'm', '3', 'D', 'I', 4, 0,    0x10, 0, 0, 0,   15},
+                 SilentMp3(1)}),
+         Mpeg1FramesFor(1) * 1152 / 32000.0},
         {"under.mp3", SilentMp3(119.9), Mpeg1FramesFor(119.9) * 1152 / 32000.0},
     };
     for (const auto& c : cases) {
@@ -501,17 +543,33 @@ TEST_F(SoundLoaderTest, FilesTheChecksPassDecodeToTheirOwnLength) {
     }
 }
 
-// Reading from a pipe would wait for a writer for ever, and a device may
-// never end: only regular files are read.
-TEST_F(SoundLoaderTest, WhatIsNotARegularFileIsRefusedAtOnce) {
+// What cannot be read as a whole regular file is refused before a byte is
+// read: reading from a pipe would wait for a writer for ever, a device may
+// never end, and a sparse file may claim any size without taking room.
+TEST_F(SoundLoaderTest, WhatCannotBeReadWholeIsRefusedAtOnce) {
     const fs::path directory = dir / "directory.mp3";
     fs::create_directory(directory);
     const fs::path pipe = dir / "pipe.mp3";
     ASSERT_EQ(mkfifo(pipe.c_str(), 0600), 0);
     const fs::path device = dir / "device.wav";
     fs::create_symlink("/dev/zero", device);
-    for (const fs::path& path : {directory, pipe, device}) {
-        ExpectRefused(path);
+    const fs::path overCap = dir / "over-8-MB.wav";
+    const fs::path fiftyGigabytes = dir / "50-GB.wav";
+    for (const auto& [path, size] : {std::pair{overCap, uintmax_t{8 << 20} + 1},
+                                     std::pair{fiftyGigabytes, uintmax_t{50} << 30}}) {
+        WriteAll(path, MakeWave({}));
+        fs::resize_file(path, size);
+    }
+    const struct {
+        fs::path path;
+        const char* reason;
+    } cases[] = {
+        {dir / "missing.mp3", "No such file"}, {directory, "directory"},
+        {pipe, "not a regular file"},          {device, "not a regular file"},
+        {overCap, "larger than 8 MB"},         {fiftyGigabytes, "larger than 8 MB"},
+    };
+    for (const auto& c : cases) {
+        ExpectRefused(c.path, c.reason);
     }
 }
 

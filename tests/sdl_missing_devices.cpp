@@ -47,6 +47,12 @@ TEST_F(MissingDeviceTest, WithoutAnAudioDeviceAWholeGameIsPlayedAfterOneLine) {
     }
     EXPECT_GE(resources.fontLarge.handle, 0);
     LoseAGameAndReturnToTheTitle();
+    // Pausing and going on have no sound to fade, and nothing to say.
+    testing::internal::CaptureStderr();
+    PauseAllSound();
+    ResumeAllSound();
+    RunGameFrames(3);
+    EXPECT_EQ(LineCount(testing::internal::GetCapturedStderr()), 0);
 }
 
 TEST_F(MissingDeviceTest, WithoutFontsAWholeGameIsPlayedAfterOneLine) {

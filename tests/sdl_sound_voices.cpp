@@ -1,6 +1,6 @@
 // The window backend's sounds on SDL's dummy audio device: each handle's
-// three voices in strict rotation, loops, stopping, and the failures that
-// leave a sound silent.
+// three voices in strict rotation, loops and stopping. (The failures that
+// leave a sound silent are sdl_bad_sounds.cpp's and sdl_missing_devices.cpp's.)
 #include <SDL.h>
 #include <SDL_mixer.h>
 #include <gtest/gtest.h>
@@ -57,14 +57,6 @@ void SDLCALL CountFinished(int channel) {
     if (channel >= 0 && channel < 16) {
         ++finishedCount[channel];
     }
-}
-
-int LineCount(const std::string& text) {
-    int lines = 0;
-    for (char c : text) {
-        lines += c == '\n' ? 1 : 0;
-    }
-    return lines;
 }
 
 class SoundVoicesTest : public ::testing::Test {
@@ -145,38 +137,6 @@ TEST_F(SoundVoicesTest, ALoopKeepsSoundingWhereAPlayOnceEnds) {
     EXPECT_TRUE(Mix_Playing(0));
     StopVoices(loop);
     EXPECT_FALSE(Mix_Playing(0));
-}
-
-TEST_F(SoundVoicesTest, AFileThatCannotBeReadOrDecodedGivesMinusOneAndNamesTheFile) {
-    OpenDummyAudio();
-    const std::string missing = dir + "/missing.mp3";
-    const std::string garbage = dir + "/garbage.wav";
-    FILE* f = std::fopen(garbage.c_str(), "wb");
-    ASSERT_NE(f, nullptr);
-    std::fputs("this is no sound at all", f);
-    std::fclose(f);
-    for (const std::string& path : {missing, garbage}) {
-        testing::internal::CaptureStderr();
-        EXPECT_EQ(LoadSoundHandle(path.c_str(), 3), -1) << path;
-        const std::string err = testing::internal::GetCapturedStderr();
-        EXPECT_EQ(LineCount(err), 1) << err;
-        EXPECT_NE(err.find(path), std::string::npos) << err;
-    }
-    std::remove(garbage.c_str());
-    // A failed load takes no handle.
-    EXPECT_EQ(LoadSoundHandle(longSound.c_str(), 3), 0);
-}
-
-TEST_F(SoundVoicesTest, WithoutAnAudioDeviceOneLineAndThenSilence) {
-    setenv("SDL_AUDIODRIVER", "no-such-driver", 1);
-    testing::internal::CaptureStderr();
-    OpenAudio();
-    EXPECT_EQ(LoadSoundHandle(longSound.c_str(), 3), -1);
-    EXPECT_EQ(LoadSoundHandle(shortSound.c_str(), 3), -1);
-    const std::string err = testing::internal::GetCapturedStderr();
-    EXPECT_EQ(LineCount(err), 1) << err;
-    PauseAllSound();
-    ResumeAllSound();
 }
 
 }  // namespace

@@ -6,8 +6,8 @@
 #include <vector>
 
 #include "platform/sdl/quiet_stderr.h"
-#include "platform/sdl/sound_file_check.h"
 #include "platform/sdl/sound_read.h"
+#include "platform/sound_vetting/sound_vetting.h"
 
 Mix_Chunk* DecodeSoundFile(const char* path) {
     static_assert(MaxSoundFileBytes == 8 * 1024 * 1024, "the refusal says 8 MB");
@@ -17,17 +17,18 @@ Mix_Chunk* DecodeSoundFile(const char* path) {
         std::fprintf(stderr, "pyroskip: cannot read sound file %s: %s\n", path, problem);
         return nullptr;
     }
-    problem = CheckSoundBytes(SoundFormatOfName(path), bytes.data(), bytes.size());
-    if (problem != nullptr) {
-        std::fprintf(stderr, "pyroskip: refused sound file %s: %s\n", path, problem);
+    const SoundVerdict verdict = VetSoundBytes(SoundFormatOfName(path), bytes.data(), bytes.size());
+    if (verdict.problem != nullptr) {
+        std::fprintf(stderr, "pyroskip: refused sound file %s: %s\n", path, verdict.problem);
         return nullptr;
     }
-    SDL_RWops* stream = SDL_RWFromConstMem(bytes.data(), static_cast<int>(bytes.size()));
+    SDL_RWops* stream =
+        SDL_RWFromConstMem(bytes.data() + verdict.start, static_cast<int>(verdict.size));
     if (stream == nullptr) {
         std::fprintf(stderr, "pyroskip: cannot read sound file %s: %s\n", path, SDL_GetError());
         return nullptr;
     }
-    // The checked first bytes send the mixer to its WAVE loader or its MP3
+    // The vetted first bytes send the mixer to its WAVE loader or its MP3
     // decoder, never to another. The stream is closed here, not by the mixer:
     // SDL_mixer 2.6 leaves it open when it gives up on a file too short to
     // tell its music type.

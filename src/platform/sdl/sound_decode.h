@@ -5,5 +5,5 @@
 struct Mix_Chunk;
 
 // Null when the file cannot be read or decoded, or is not a sound the game
-// can use (see sound_file_check.h), after one line on stderr naming the file.
+// can use (see sound_vetting.h), after one line on stderr naming the file.
 Mix_Chunk* DecodeSoundFile(const char* path);

@@ -5,8 +5,8 @@
 #include <cerrno>
 #include <cstring>
 
-#include "platform/sdl/sound_file_check.h"
 #include "platform/sdl/sound_read.h"
+#include "platform/sound_vetting/sound_vetting.h"
 
 // Without O_NONBLOCK opening a named pipe would wait for a writer for ever; a
 // device may never end.

@@ -1,8 +1,8 @@
 #include <windows.h>
 
-#include "platform/sdl/sound_file_check.h"
 #include "platform/sdl/sound_read.h"
 #include "platform/sdl/wide_path.h"
+#include "platform/sound_vetting/sound_vetting.h"
 
 // Windows' own calls, so that a folder named in any language works. A device
 // name (CON, NUL, COM1) or a pipe opens as something other than a disk file
