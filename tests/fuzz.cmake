@@ -1,18 +1,20 @@
-# Fuzzing of the runner's two parsers. Every stored input (the corpus and the
-# inputs that once broke a parser) is replayed through the targets' property
+# Fuzzing of the runner's two parsers, and of the sound vetting followed by
+# the mixer's loader. Every stored input (the corpus and the inputs that once
+# broke a target) is replayed through the targets' property
 # checks in every build; the bounded libFuzzer run, which needs clang, belongs
 # to the ordinary build only.
 pyroskip_gtest_program(pyroskip-fuzz-replay
   SOURCES ${CMAKE_CURRENT_LIST_DIR}/fuzz/replay_test.cpp
           ${CMAKE_CURRENT_LIST_DIR}/fuzz/input_script_check.cpp
           ${CMAKE_CURRENT_LIST_DIR}/fuzz/sim_options_check.cpp
-  LIBRARIES sim_core LABELS unit)
+          ${CMAKE_CURRENT_LIST_DIR}/fuzz/sound_vetting_check.cpp
+  LIBRARIES sim_core platform_sound_vetting sdl2_libs LABELS unit)
 target_include_directories(pyroskip-fuzz-replay PRIVATE ${CMAKE_CURRENT_LIST_DIR})
 target_compile_definitions(pyroskip-fuzz-replay PRIVATE
   PYROSKIP_FUZZ_DIR="${CMAKE_CURRENT_LIST_DIR}/fuzz")
 
 if(NOT PYROSKIP_SANITIZE)
-  foreach(target input_script sim_options)
+  foreach(target input_script sim_options sound_vetting)
     add_test(NAME fuzz_${target}
              COMMAND bash ${CMAKE_CURRENT_LIST_DIR}/fuzz/run_fuzz.sh
                      ${CMAKE_BINARY_DIR}/fuzz 60 ${target})

@@ -1,5 +1,6 @@
-// Properties of the runner's two parsers that must hold for any input: the
-// fuzz targets and the replay test both run them. Each returns nullptr when
+// Properties that must hold for any input, of the runner's two parsers and
+// of the sound vetting with the mixer's loader behind it: the fuzz targets
+// and the replay test both run them. Each returns nullptr when
 // the input passes, else the broken property.
 #pragma once
 
@@ -27,3 +28,7 @@ const char* CheckInputScript(const uint8_t* data, size_t size);
 // The input is a command line, one argument per piece between NUL or newline
 // characters.
 const char* CheckSimOptions(const uint8_t* data, size_t size);
+
+// The input is a sound file's bytes: a WAVE file when they start with RIFF,
+// else an MP3.
+const char* CheckSoundVetting(const uint8_t* data, size_t size);

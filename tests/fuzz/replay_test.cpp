@@ -1,5 +1,5 @@
 // Every stored fuzz input, the corpus and the inputs that once broke a
-// parser, run through the same property checks as the fuzz targets.
+// target, run through the same property checks as the fuzz targets.
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -47,6 +47,10 @@ TEST(FuzzReplay, InputScriptCorpusAndRegressions) {
 
 TEST(FuzzReplay, SimOptionsCorpusAndRegressions) {
     ReplayTarget("sim_options", CheckSimOptions);
+}
+
+TEST(FuzzReplay, SoundVettingCorpusAndRegressions) {
+    ReplayTarget("sound_vetting", CheckSoundVetting);
 }
 
 }  // namespace

@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
-# Builds the libFuzzer targets of the runner's parsers with clang and runs
-# each for a bounded time, starting from the corpus in tests/fuzz/corpus.
+# Builds the libFuzzer targets (the runner's parsers, the sound vetting with
+# the mixer's loader behind it) with clang and runs each for a bounded time,
+# starting from the corpus in tests/fuzz/corpus.
 # New finds go to OUT/corpus, crashing inputs to OUT/artifacts.
 # Usage: run_fuzz.sh [OUT-DIR [SECONDS [TARGET...]]]
 #   defaults: build-fuzz in the repository, 60 seconds, every target.
@@ -11,7 +12,7 @@ out=${1:-$root/build-fuzz}
 seconds=${2:-60}
 shift $(( $# < 2 ? $# : 2 ))
 targets=("$@")
-[[ ${#targets[@]} -gt 0 ]] || targets=(input_script sim_options)
+[[ ${#targets[@]} -gt 0 ]] || targets=(input_script sim_options sound_vetting)
 
 clang=$(command -v clang++ || command -v clang++-14 || true)
 if [[ -z $clang ]]; then
@@ -22,8 +23,14 @@ fi
 declare -A sources=(
     [input_script]="tests/fuzz/input_script_check.cpp src/sim/input_script.cpp src/sim/quote.cpp"
     [sim_options]="tests/fuzz/sim_options_check.cpp src/sim/options.cpp src/sim/quote.cpp"
+    [sound_vetting]="tests/fuzz/sound_vetting_check.cpp src/platform/sound_vetting/sound_vetting.cpp"
 )
-declare -A checks=([input_script]=CheckInputScript [sim_options]=CheckSimOptions)
+declare -A checks=([input_script]=CheckInputScript [sim_options]=CheckSimOptions
+                   [sound_vetting]=CheckSoundVetting)
+# The mixer and its decoders are the system's, uninstrumented; a sound file
+# of a few frames is a few kilobytes.
+declare -A libraries=([sound_vetting]="$(pkg-config --cflags --libs sdl2 SDL2_mixer)")
+declare -A max_len=([sound_vetting]=16384)
 
 mkdir -p "$out"
 for target in "${targets[@]}"; do
@@ -33,14 +40,14 @@ for target in "${targets[@]}"; do
     (cd "$root" && "$clang" -std=c++20 -g -O1 -Wall -Wextra -Werror \
         -fsanitize=fuzzer,address,undefined -fno-sanitize-recover=all \
         -Isrc -Isrc/play -Itests -DFUZZ_CHECK="${checks[$target]}" \
-        tests/fuzz/fuzz_entry.cpp ${sources[$target]} -o "$binary")
+        tests/fuzz/fuzz_entry.cpp ${sources[$target]} ${libraries[$target]:-} -o "$binary")
 done
 
 status=0
 for target in "${targets[@]}"; do
     mkdir -p "$out/corpus/$target" "$out/artifacts/$target"
     echo "== fuzzing $target for $seconds s"
-    if ! "$out/fuzz-$target" -max_total_time="$seconds" -max_len=4096 -timeout=10 \
+    if ! "$out/fuzz-$target" -max_total_time="$seconds" -max_len="${max_len[$target]:-4096}" -timeout=10 \
         -rss_limit_mb=2048 -print_final_stats=1 -artifact_prefix="$out/artifacts/$target/" \
         "$out/corpus/$target" "$root/tests/fuzz/corpus/$target" 2>"$out/$target.log"; then
         tail -n 60 "$out/$target.log"
