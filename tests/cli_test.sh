@@ -3,7 +3,7 @@
 # --version succeed; an unknown option, --scale without a whole number from 1
 # to 8 or --language without ja or en is a usage error with status 2 and one
 # line on stderr naming it, before any window opens.
-set -uo pipefail
+set -euo pipefail
 game=$1
 fail=0
 out=$("$game" --help) && grep -q '^usage: pyroskip' <<<"$out" && grep -q '^Photosensitivity warning' <<<"$out" &&
@@ -16,9 +16,8 @@ for option in --help --version; do
     "$game" "$option" >/dev/full && { echo "$option into a full device succeeded"; fail=1; }
 done
 bad() {  # what-it-names option...
-    local err status
-    err=$(env -u DISPLAY -u WAYLAND_DISPLAY "$game" "${@:2}" 2>&1 >/dev/null)
-    status=$?
+    local err status=0
+    err=$(env -u DISPLAY -u WAYLAND_DISPLAY "$game" "${@:2}" 2>&1 >/dev/null) || status=$?
     [[ $status -eq 2 && $(wc -l <<<"$err") -eq 1 && $err == *"$1"* ]] ||
         { echo "${*:2}: status $status, stderr: $err"; fail=1; }
 }

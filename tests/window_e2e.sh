@@ -3,7 +3,7 @@
 # game, standing still in the background, Escape and a close request both
 # ending with status 0, and no display at all ending with status 255 and one
 # line on stderr. Usage: window_e2e.sh PYROSKIP WINDOW-CLOSE-REQUEST
-set -uo pipefail
+set -euo pipefail
 
 game=$1
 close_request=$2
@@ -12,9 +12,9 @@ source "$(dirname "$0")/window_lib.sh"
 require_tools Xvfb xdotool xwininfo import convert compare
 
 # --- No display: status 255 and exactly one line on stderr. ---------------
+status=0
 env -u DISPLAY -u WAYLAND_DISPLAY -u XDG_RUNTIME_DIR -u SDL_VIDEODRIVER \
-    timeout 20 "$game" >"$work/nodisplay.out" 2>"$work/nodisplay.err"
-status=$?
+    timeout 20 "$game" >"$work/nodisplay.out" 2>"$work/nodisplay.err" || status=$?
 [[ $status -eq 255 ]] || fail "without a display the status is $status, not 255"
 lines=$(wc -l <"$work/nodisplay.err")
 [[ $lines -eq 1 ]] || fail "without a display stderr has $lines lines, not 1"

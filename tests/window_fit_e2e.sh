@@ -6,7 +6,7 @@
 # over the game and taken away leaves no trace; and the installed game,
 # started from another directory, finds its sounds.
 # Usage: window_fit_e2e.sh PYROSKIP PYROSKIP-SIM WINDOW-COVER BUILD-DIR
-set -uo pipefail
+set -euo pipefail
 
 # Absolute, for the part that runs in another directory.
 game=$(realpath "$1")
@@ -177,7 +177,7 @@ sleep 0.5
 [[ $(ask sum) == "$settled" ]] ||
     fail "after another window moved away the game's picture is not whole again"
 kill "$other_pid"
-wait "$other_pid" 2>/dev/null
+wait "$other_pid" 2>/dev/null || true
 xdotool windowfocus --sync "$window"
 xdotool key Escape
 wait_exit expose 0
@@ -218,7 +218,7 @@ mv "$work/prefix/share/pyroskip" "$work/prefix/share/away"
 start_game uninstalled
 xdotool key Escape
 wait_exit uninstalled 0
-lines=$(grep -c 'cannot read sound file' "$work/uninstalled.err")
+lines=$(grep -c 'cannot read sound file' "$work/uninstalled.err" || true)
 [[ $lines == 5 ]] || fail "without its data directory the game reports $lines sound files, not 5"
 : >"$work/uninstalled.err"
 

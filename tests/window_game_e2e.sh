@@ -5,14 +5,17 @@
 # lost and Z returns from the GAMEOVER screen to the title, and a machine
 # without fonts or audio device still plays after one line on stderr for each.
 # Usage: window_game_e2e.sh PYROSKIP WINDOW-CLOSE-REQUEST WINDOW-GAME-PROBE
-set -uo pipefail
+set -euo pipefail
 
 game=$1
 close_request=$2
 probe_tool=$3
 # shellcheck source=window_lib.sh
 source "$(dirname "$0")/window_lib.sh"
-show_last_probe() { [[ -n ${last:-} ]] && echo "last probe: $last"; }
+show_last_probe() {
+    [[ -z ${last:-} ]] || echo "last probe: $last"
+    show_game_errors
+}
 fail_context=show_last_probe
 require_tools Xvfb xdotool xwininfo
 

@@ -1,30 +1,30 @@
 # What the real-window tests share: a scratch folder, a virtual display of
-# their own, starting the game and waiting for its end. Sourced, with `game`
-# already set; a script may set `fail_context` to a command that prints more
-# on failure.
+# their own, starting the game and waiting for its end (test_lib.sh). Sourced,
+# with `game` already set; on failure the game's stderr files are shown.
+# shellcheck source=test_lib.sh
+source "$(dirname "${BASH_SOURCE[0]}")/test_lib.sh"
 work=$(mktemp -d)
 xvfb_pid=
 wm_pid=
 game_pid=
 window=
-fail_context=:
 
 cleanup() {
-    [[ -n $game_pid ]] && kill "$game_pid" 2>/dev/null
-    [[ -n $wm_pid ]] && kill "$wm_pid" 2>/dev/null
-    [[ -n $xvfb_pid ]] && kill "$xvfb_pid" 2>/dev/null
+    local pid
+    for pid in "$game_pid" "$wm_pid" "$xvfb_pid"; do
+        [[ -z $pid ]] || kill "$pid" 2>/dev/null || true
+    done
     rm -rf "$work"
 }
 trap cleanup EXIT
 
-fail() {
-    echo "FAIL: $*" >&2
-    $fail_context >&2
+show_game_errors() {
+    local f
     for f in "$work"/*.err; do
-        [[ -s $f ]] && { echo "--- $f" >&2; cat "$f" >&2; }
+        [[ ! -s $f ]] || { echo "--- $f"; cat "$f"; }
     done
-    exit 1
 }
+fail_context=show_game_errors
 
 require_tools() {  # tool...
     local tool
@@ -73,23 +73,10 @@ start_game() {  # name [option...]
     # fails now and then when a window vanishes under it: search again.
     window=
     for _ in $(seq 100); do
-        window=$(xdotool search --onlyvisible --name '^Pyroskip$' 2>/dev/null | head -1)
+        window=$(xdotool search --onlyvisible --name '^Pyroskip$' 2>/dev/null | head -1) || true
         [[ -n $window ]] && break
         sleep 0.1
     done
     [[ -n $window ]] || fail "$name: no window titled Pyroskip appeared"
     xdotool windowfocus --sync "$window" || fail "$name: cannot focus the window"
-}
-
-wait_exit() {  # name expected-status
-    local status
-    for _ in $(seq 100); do
-        kill -0 "$game_pid" 2>/dev/null || break
-        sleep 0.1
-    done
-    kill -0 "$game_pid" 2>/dev/null && fail "$1: the game did not end"
-    wait "$game_pid"
-    status=$?
-    game_pid=
-    [[ $status -eq $2 ]] || fail "$1: exit status $status, not $2"
 }

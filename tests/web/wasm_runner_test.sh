@@ -10,49 +10,34 @@ wasm=$3
 shift 3
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
+# shellcheck source=../test_lib.sh
+source "$(dirname "$0")/../test_lib.sh"
 
 # No PNG encoder in WebAssembly: --png is refused with the runner's status
 # for bad options, and nothing is made.
 status=0
 "$wasm" --frames 1 --png "$work/frames" 2>"$work/png.err" || status=$?
 if [[ $status -ne 2 || -e $work/frames ]] || ! grep -q 'not available in this build' "$work/png.err"; then
-    echo "--png: status $status, $(cat "$work/png.err")" >&2
-    exit 1
+    fail "--png: status $status, $(cat "$work/png.err")"
 fi
+
+# The calls logs of long games are large: each side keeps only its hash.
+native() {  # seed script out-prefix
+    "$native" --seed "$1" --input "$2" --trace "$3.trace" --calls - | sha256sum >"$3.calls"
+}
+
+# An unbaked glyph would make the WebAssembly runner speak.
+wasm() {  # seed script out-prefix
+    "$wasm" --seed "$1" --input "$2" --trace "$3.trace" --calls - 2>"$3.err" |
+        sha256sum >"$3.calls" || return
+    [[ ! -s $3.err ]] || fail "seed $1: the WebAssembly runner said: $(head -5 "$3.err")"
+}
 
 total=0
 for run in "$@"; do
     seed=${run%%:*}
     frames=${run##*:}
-    # The soak plays the game with its seeded restless player, checks that
-    # every level, both settings, a loss and a win came up, and writes down
-    # the input words it gave.
-    "$soak" --seed "$seed" --frames "$frames" --script "$work/input.txt" >"$work/tally.txt"
-    for side in native wasm; do
-        runner=$native
-        [[ $side == wasm ]] && runner=$wasm
-        "$runner" --seed "$seed" --input "$work/input.txt" --trace "$work/$side.jsonl" \
-            --calls - 2>"$work/$side.err" | sha256sum >"$work/$side.calls.sum"
-    done
-    if [[ -s $work/wasm.err ]]; then
-        echo "seed $seed: the WebAssembly runner said:" >&2
-        head -5 "$work/wasm.err" >&2
-        exit 1
-    fi
-    lines=$(wc -l <"$work/native.jsonl")
-    if [[ $lines -ne $frames ]]; then
-        echo "seed $seed: the native trace has $lines frames, not $frames" >&2
-        exit 1
-    fi
-    if ! cmp -s "$work/native.jsonl" "$work/wasm.jsonl"; then
-        echo "seed $seed: the traces differ, first at:" >&2
-        diff "$work/native.jsonl" "$work/wasm.jsonl" | head -4 >&2
-        exit 1
-    fi
-    if ! cmp -s "$work/native.calls.sum" "$work/wasm.calls.sum"; then
-        echo "seed $seed: the calls logs differ" >&2
-        exit 1
-    fi
+    soak_and_compare "$soak" "$seed" "$frames" "$work" native wasm
     echo "seed $seed: $frames frames the same; $(tr '\n' ' ' <"$work/tally.txt")"
     total=$((total + frames))
 done

@@ -6,7 +6,7 @@
 # (captured by SDL's disk audio driver); no sound file is missed; Escape
 # ends the game with status 0.
 # Usage: game_e2e.sh APP-DIR VERSION
-set -uo pipefail
+set -euo pipefail
 app=$1
 version=$2
 game=$app/pyroskip.exe
@@ -24,13 +24,13 @@ $wine "$app/pyroskip-sim.exe" --frames 1 --png runner >/dev/null || fail "the ru
 start_xvfb
 # Wine's desktop belongs to its server: one left from programs run without a
 # display would have no X11 driver to make windows with.
-/usr/lib/wine/wineserver -k 2>/dev/null
+/usr/lib/wine/wineserver -k 2>/dev/null || true
 /usr/lib/wine/wineserver -w
 # The game's working directory has no BGMandSE/: its sounds are beside it.
 export SDL_AUDIODRIVER=disk SDL_DISKAUDIOFILE=$work/audio.raw
 $wine "$game" >"$work/game.out" 2>"$work/game.err" &
 game_pid=$!
-window=$(timeout 60 xdotool search --sync --name '^Pyroskip$' | head -1)
+window=$(timeout 60 xdotool search --sync --name '^Pyroskip$' | head -1) || true
 [[ -n $window ]] || fail "no window titled Pyroskip appeared"
 
 shot() {
@@ -61,20 +61,13 @@ done
 [[ -n $started ]] || fail "Z did not start a game"
 
 # The title music has played for a while: the capture is more than silence.
+[[ -f audio.raw ]] || fail "no sound was captured"
 bytes=$(wc -c <audio.raw)
 [[ $bytes -gt 44100 ]] || fail "only $bytes bytes of sound were captured"
 [[ $(tr -d '\000' <audio.raw | head -c 64 | wc -c) -eq 64 ]] || fail "the captured sound is silence"
 
 xdotool key --window "$window" Escape
 # Closing the window takes wine a few seconds.
-for _ in $(seq 300); do
-    kill -0 "$game_pid" 2>/dev/null || break
-    sleep 0.1
-done
-kill -0 "$game_pid" 2>/dev/null && fail "Escape did not end the game"
-wait "$game_pid"
-status=$?
-game_pid=
-[[ $status -eq 0 ]] || fail "exit status $status after Escape, not 0"
+wait_exit Escape 0 30
 [[ ! -s game.err ]] || fail "the game complained: $(cat game.err)"
 echo "title equals the runner's frame 0; Z started a game; $bytes bytes of sound; Escape ended with 0"

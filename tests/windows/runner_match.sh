@@ -4,7 +4,7 @@
 # byte for byte. The game is the soak's: random play steered through every
 # level, AUTO and the corridor display, losses and wins, recorded as a script.
 # Usage: runner_match.sh PYROSKIP-SOAK PYROSKIP-SIM APP-DIR SEED FRAMES EVERY
-set -uo pipefail
+set -euo pipefail
 soak=$1
 sim=$2
 app=$3
@@ -12,28 +12,25 @@ seed=$4
 frames=$5
 every=$6
 source "$(dirname "$0")/wine_lib.sh"
+# shellcheck source=../test_lib.sh
+source "$(dirname "$0")/../test_lib.sh"
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
-fail() {
-    echo "FAIL: $*" >&2
-    exit 1
+
+linux() {  # seed script out-prefix
+    "$sim" --seed "$1" --input "$2" --trace "$3.trace" --calls "$3.calls" --png "$3-png" \
+        --every "$every"
 }
 
-"$soak" --seed "$seed" --frames "$frames" --script "$work/game.txt" >"$work/soak.out" ||
-    fail "the soak's game did not pass: $(cat "$work/soak.out")"
-grep 'games per level' "$work/soak.out"
-"$sim" --seed "$seed" --input "$work/game.txt" --trace "$work/linux.trace" \
-    --calls "$work/linux.calls" --png "$work/linux-png" --every "$every" ||
-    fail "the Linux runner failed"
 # Relative paths: wine maps the working directory to a drive of its own.
-(cd "$work" && $wine "$app/pyroskip-sim.exe" --seed "$seed" --input game.txt \
-    --trace windows.trace --calls windows.calls --png windows-png --every "$every") ||
-    fail "the Windows runner failed"
+windows() {  # seed script out-prefix
+    (cd "$(dirname "$3")" && $wine "$app/pyroskip-sim.exe" --seed "$1" --input "$(basename "$2")" \
+        --trace "$(basename "$3").trace" --calls "$(basename "$3").calls" \
+        --png "$(basename "$3")-png" --every "$every")
+}
 
-lines=$(wc -l <"$work/linux.trace")
-[[ $lines -eq $frames ]] || fail "the Linux trace has $lines frames, not $frames"
-cmp "$work/linux.trace" "$work/windows.trace" || fail "the traces differ"
-cmp "$work/linux.calls" "$work/windows.calls" || fail "the calls logs differ"
+soak_and_compare "$soak" "$seed" "$frames" "$work" linux windows
+grep 'games per level' "$work/tally.txt"
 pngs=0
 for png in "$work"/linux-png/*.png; do
     cmp "$png" "$work/windows-png/$(basename "$png")" || fail "$(basename "$png") differs"

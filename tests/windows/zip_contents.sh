@@ -3,13 +3,11 @@
 # stays within 8 MB, and its programs and DLLs import nothing but each other
 # and Windows' own DLLs.
 # Usage: zip_contents.sh ZIP APP-DIR
-set -uo pipefail
+set -euo pipefail
 zip=$1
 app=$2
-fail() {
-    echo "FAIL: $*" >&2
-    exit 1
-}
+# shellcheck source=../test_lib.sh
+source "$(dirname "$0")/../test_lib.sh"
 
 size=$(wc -c <"$zip")
 [[ $size -le $((8 * 1024 * 1024)) ]] || fail "the zip is $size bytes, more than 8 MB"
