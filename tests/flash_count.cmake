@@ -1,8 +1,7 @@
 # The flash counter (tools/flash_count): its rules on made-up pictures, then
 # level 5 counted on the runner's PNG frames, in calm pictures and without.
-add_executable(pyroskip-flash-count-tests ${CMAKE_CURRENT_LIST_DIR}/flash_count/counter_test.cpp)
-target_link_libraries(pyroskip-flash-count-tests PRIVATE flash_count GTest::gtest GTest::gtest_main)
-gtest_discover_tests(pyroskip-flash-count-tests PROPERTIES LABELS unit)
+pyroskip_gtest_program(pyroskip-flash-count-tests
+  SOURCES ${CMAKE_CURRENT_LIST_DIR}/flash_count/counter_test.cpp LIBRARIES flash_count LABELS unit)
 
 # A whole level-5 AUTO game with its corridor shown, one PNG per frame: 60 s,
 # whose last 25 s and more have 950 to 1000 bombs in play.

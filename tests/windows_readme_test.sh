@@ -3,7 +3,7 @@
 # table and its flashing warning are there, with the options, in Windows line
 # endings; and a row added to README.md shows up in README.txt.
 # Usage: windows_readme_test.sh SOURCE-DIR
-set -uo pipefail
+set -euo pipefail
 source_dir=$1
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
@@ -32,7 +32,7 @@ for phrase in "Photosensitivity warning" "calm" "--calm" "--fullscreen" "--scale
     grep -qF -- "$phrase" "$txt" || { echo "README.txt lacks '$phrase'"; fail=1; }
 done
 lines=$(wc -l <"$txt")
-crlf=$(grep -c $'\r$' "$txt")
+crlf=$(grep -c $'\r$' "$txt" || true)
 [[ $lines -gt 50 && $crlf -eq $lines && $(tail -c1 "$txt" | od -An -c) == *'\n'* ]] ||
     { echo "README.txt: $crlf of $lines lines end in CR LF"; fail=1; }
 

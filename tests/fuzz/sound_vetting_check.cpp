@@ -37,9 +37,8 @@ const char* CheckSoundVetting(const uint8_t* data, size_t size) {
         return "no dummy audio device";
     }
     std::vector<uint8_t> bytes(data, data + size);
-    const SoundFormat format = size >= 4 && std::memcmp(data, "RIFF", 4) == 0
-                                   ? SoundFormat::Wave
-                                   : SoundFormat::Mp3;
+    const SoundFormat format =
+        size >= 4 && std::memcmp(data, "RIFF", 4) == 0 ? SoundFormat::Wave : SoundFormat::Mp3;
     const SoundVerdict verdict = VetSoundBytes(format, bytes.data(), bytes.size());
     if (verdict.problem != nullptr) {
         return nullptr;
