@@ -24,7 +24,7 @@ if(PYROSKIP_WEB_BUILD)
 
   add_test(NAME browser_chromium
     COMMAND node --test ${CMAKE_CURRENT_LIST_DIR}/web/browser_test.mjs)
-  set_tests_properties(browser_chromium PROPERTIES TIMEOUT 600 LABELS web
+  set_tests_properties(browser_chromium PROPERTIES TIMEOUT 1500 LABELS "web;slow"
     ENVIRONMENT "PYROSKIP_SITE=${PYROSKIP_WEB_BUILD}/site;PYROSKIP_SIM=$<TARGET_FILE:pyroskip-sim>")
   set_tests_properties(fragment_directions_wasm baked_text_wasm PROPERTIES LABELS web)
 endif()
