@@ -13,7 +13,7 @@ void RunPacedWorstFrames(int frames) {
         MarkInputPoll(MonotonicNs());
         HandleMessages();
         EscapeHeld();
-        PollPadBits();
+        PollInputWord();
         RunWorstFrame();
         Present();
     }

@@ -4,7 +4,7 @@
 
 #include <cstdint>
 
-#include "platform/sdl/pad_bits.h"
+#include "platform/sdl/input_mapping.h"
 
 namespace {
 

@@ -29,7 +29,7 @@ protected:
     // One frame's worth of event handling, then the frame's poll.
     uint32_t Frame() {
         EXPECT_EQ(HandleMessages(), 0);
-        return PollPadBits();
+        return PollInputWord();
     }
 };
 

@@ -2,17 +2,7 @@
 // from it: what play and the screens read of the keys and the pad.
 #pragma once
 
-#include <cstdint>
-
-enum PadBit : uint32_t {
-    BitDown = 0x1,
-    BitLeft = 0x2,
-    BitRight = 0x4,
-    BitUp = 0x8,
-    BitConfirm = 0x10,
-    BitSlow = 0x20,
-    BitAuto = 0x80,
-};
+#include "platform.h"
 
 // 1 on the frame on which the bit goes from clear to set, else 0.
 struct InputTriggers {
@@ -21,5 +11,5 @@ struct InputTriggers {
     int rightPressed;
 };
 
-extern uint32_t padBits;
+extern PadBits padBits;
 extern InputTriggers triggers;

@@ -18,7 +18,7 @@ constexpr float FallSpeedLimit = 12.0f;
 constexpr float Side = 50.0f;
 constexpr float DuckDrop = 20.0f;
 
-bool Held(PadBit bit) {
+bool Held(PadBits bit) {
     return (padBits & bit) != 0;
 }
 

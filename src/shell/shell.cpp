@@ -40,7 +40,7 @@ const SoundFile SoundFiles[] = {
 };
 constexpr int VoicesPerSound = 3;
 
-void UpdateTrigger(uint32_t bits, uint32_t bit, int* held, int* trigger) {
+void UpdateTrigger(PadBits bits, PadBits bit, int* held, int* trigger) {
     if ((bits & bit) == 0) {
         *trigger = 0;
         *held = 0;
@@ -69,7 +69,7 @@ int DispatchScreen(int screen) {
 
 }  // namespace
 
-void UpdateTriggers(uint32_t bits) {
+void UpdateTriggers(PadBits bits) {
     UpdateTrigger(bits, BitConfirm, &triggerHeld.confirm, &triggers.confirmPressed);
     UpdateTrigger(bits, BitLeft, &triggerHeld.left, &triggers.leftPressed);
     UpdateTrigger(bits, BitRight, &triggerHeld.right, &triggers.rightPressed);
@@ -100,7 +100,7 @@ void StartUp() {
     PlaySoundHandle(resources.bgmTitle, PlayLoop);
 }
 
-void UpdateFrame(uint32_t bits) {
+void UpdateFrame(PadBits bits) {
     ClearScreen();
     padBits = bits;
     UpdateTriggers(padBits);
@@ -116,7 +116,7 @@ bool RunFrame() {
         return false;
     }
     // Polling draws nothing, so taking the input before the clear changes no pixel.
-    UpdateFrame(PollPadBits());
+    UpdateFrame(PollInputWord());
     Present();
     return true;
 }

@@ -25,7 +25,7 @@ extern int currentScreen;
 void ResetRun();
 
 // Derives the press triggers from this frame's input word.
-void UpdateTriggers(uint32_t bits);
+void UpdateTriggers(PadBits bits);
 
 // Start-up after the platform is initialised: fonts, sounds, reset, seeding,
 // title music.
@@ -33,7 +33,7 @@ void StartUp();
 
 // A frame's drawing with a given input word: clear, triggers, sky and the
 // current screen's frame function, which picks the next screen.
-void UpdateFrame(uint32_t bits);
+void UpdateFrame(PadBits bits);
 
 // One pass of the frame loop up to and including the present. Returns false
 // when Escape ended the loop before anything was drawn.

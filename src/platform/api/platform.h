@@ -118,6 +118,17 @@ void PlaySoundHandle(SoundRef sound, SoundPlayMode mode);
 void StopSoundHandle(SoundRef sound);
 
 // ---- Input -----------------------------------------------------------------------
-// The input word of keyboard and pad 1 combined.
-uint32_t PollPadBits();
+// The input word: keyboard and pad 1 together, a bit set while one of its
+// keys or pad inputs is held. The game reads the bits below and ignores the
+// others.
+using PadBits = uint32_t;
+constexpr PadBits BitDown = 0x1;
+constexpr PadBits BitLeft = 0x2;
+constexpr PadBits BitRight = 0x4;
+constexpr PadBits BitUp = 0x8;
+constexpr PadBits BitConfirm = 0x10;
+constexpr PadBits BitSlow = 0x20;
+constexpr PadBits BitAuto = 0x80;
+// This frame's input word.
+PadBits PollInputWord();
 bool EscapeHeld();

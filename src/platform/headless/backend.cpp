@@ -50,7 +50,7 @@ int LoadSoundHandle(const char* path, int) {
     return soundsLoaded++;
 }
 
-uint32_t PollPadBits() {
+PadBits PollInputWord() {
     return headless.padBits;
 }
 

@@ -4,10 +4,12 @@
 
 #include <cstdint>
 
+#include "platform.h"
+
 struct HeadlessControls {
-    uint32_t seed;     // seeds the generator at initialisation and at start-up
-    uint32_t padBits;  // what the next poll returns
-    bool escapeHeld;   // what the next Escape test returns
+    uint32_t seed;    // seeds the generator at initialisation and at start-up
+    PadBits padBits;  // what the next poll returns
+    bool escapeHeld;  // what the next Escape test returns
     int framesPresented;
 };
 

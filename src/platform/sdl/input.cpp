@@ -3,7 +3,7 @@
 // controller mapping.
 #include "platform.h"
 #include "platform/sdl/backend.h"
-#include "platform/sdl/pad_bits.h"
+#include "platform/sdl/input_mapping.h"
 
 namespace {
 
@@ -23,8 +23,8 @@ PadState padPressed = {0, 0, false, false, false};
 // tells a held-on key from one pressed meanwhile.
 uint8_t keysSwallowed[SDL_NUM_SCANCODES] = {};
 uint8_t keysHeldAtPoll[SDL_NUM_SCANCODES] = {};
-uint32_t padBitsSwallowed = 0;
-uint32_t padBitsAtPoll = 0;
+PadBits padBitsSwallowed = 0;
+PadBits padBitsAtPoll = 0;
 // Scratch for one poll: the keys the game may see.
 uint8_t keysSeen[SDL_NUM_SCANCODES] = {};
 uint8_t keysPressedSeen[SDL_NUM_SCANCODES] = {};
@@ -132,7 +132,7 @@ void SwallowStandstillPresses() {
     padBitsSwallowed |= PadBitsFromState(ReadPad()) & ~padBitsAtPoll;
 }
 
-uint32_t PollPadBits() {
+PadBits PollInputWord() {
     WaitWhileInactive();
     // Asked every poll: the layout may change while the game runs.
     const LabelledKeys labels = {SDL_GetScancodeFromKey(SDLK_z), SDL_GetScancodeFromKey(SDLK_x),
@@ -144,13 +144,13 @@ uint32_t PollPadBits() {
         keysSeen[key] = keysSwallowed[key] != 0 ? 0 : held[key];
         keysPressedSeen[key] = keysSwallowed[key] != 0 ? 0 : keysPressed[key];
     }
-    const uint32_t padHeld = PadBitsFromState(ReadPad());
+    const PadBits padHeld = PadBitsFromState(ReadPad());
     padBitsSwallowed &= padHeld;
     padBitsAtPoll = padHeld;
-    const uint32_t bits = KeyboardBits(keysSeen) | KeyboardBits(keysPressedSeen) |
-                          LabelledKeyBits(keysSeen, labels) |
-                          LabelledKeyBits(keysPressedSeen, labels) |
-                          ((padHeld | PadBitsFromState(padPressed)) & ~padBitsSwallowed);
+    const PadBits bits = KeyboardBits(keysSeen) | KeyboardBits(keysPressedSeen) |
+                         LabelledKeyBits(keysSeen, labels) |
+                         LabelledKeyBits(keysPressedSeen, labels) |
+                         ((padHeld | PadBitsFromState(padPressed)) & ~padBitsSwallowed);
     // Escape has its own poll.
     const uint8_t escape = keysPressed[SDL_SCANCODE_ESCAPE];
     for (uint8_t& key : keysPressed) {

@@ -11,10 +11,11 @@
     // A callback this many frames behind the schedule (the tab was busy, the
     // machine stalled) starts a new schedule instead of running them all.
     const StallFrames = 4;
-    const VoicesPerSound = 3;
-    const DeadZone = 0.35;
 
-    const Bit = { Down: 0x1, Left: 0x2, Right: 0x4, Up: 0x8, Confirm: 0x10, Slow: 0x20, Auto: 0x80 };
+    // The input word's bits by name and the pad's dead zone (a fraction of
+    // the stick's travel) are the module's, taken once it is loaded.
+    let Bit = {};
+    let deadZone = 1;
     // The input each bindable action gives the game; pause and mute are the
     // page's own and never reach it.
     const ActionInputs = { left: 'Left', right: 'Right', down: 'Down', up: 'Up', jump: 'Confirm',
@@ -83,10 +84,10 @@
         let bits = 0;
         const x = pad.axes[0] || 0;
         const y = pad.axes[1] || 0;
-        if (Math.abs(y) > DeadZone) {
+        if (Math.abs(y) > deadZone) {
             bits |= y > 0 ? Bit.Down : Bit.Up;
         }
-        if (Math.abs(x) > DeadZone) {
+        if (Math.abs(x) > deadZone) {
             bits |= x > 0 ? Bit.Right : Bit.Left;
         }
         for (const [action, buttons] of Object.entries(settings.pad)) {
@@ -165,21 +166,22 @@
                 togglePause();
             }
         });
-        for (const button of pad.querySelectorAll('button[data-bits]')) {
-            const bits = Number(button.dataset.bits);
+        for (const button of pad.querySelectorAll('button[data-input]')) {
+            // Nothing until the module has told the bits.
+            const bits = () => Bit[button.dataset.input] || 0;
             const press = (event) => {
                 event.preventDefault();
                 if (!running()) {
                     return;
                 }
                 button.setPointerCapture?.(event.pointerId);
-                touchBits |= bits;
-                touchTapped |= bits;
+                touchBits |= bits();
+                touchTapped |= bits();
                 unlockAudio();
             };
             const release = (event) => {
                 event.preventDefault();
-                touchBits &= ~bits;
+                touchBits &= ~bits();
             };
             button.addEventListener('pointerdown', press);
             button.addEventListener('pointerup', release);
@@ -279,14 +281,14 @@
 
     const imports = {
         now_ms: () => performance.now(),
-        sound_load(pathPointer, length) {
+        sound_load(pathPointer, length, voices) {
             const path = new TextDecoder().decode(new Uint8Array(memory().buffer, pathPointer, length));
             if (!audio) {
                 console.warn(`pyroskip: ${path}: this browser has no Web Audio; the game plays on without it`);
                 return -1;
             }
             const sound = { path, buffer: null, loading: null, next: 0, voices: [] };
-            for (let i = 0; i < VoicesPerSound; ++i) {
+            for (let i = 0; i < voices; ++i) {
                 sound.voices.push({ source: null, looping: false });
             }
             sounds.push(sound);
@@ -296,7 +298,7 @@
         sound_play(handle, loop) {
             const sound = sounds[handle];
             const voice = sound.voices[sound.next];
-            sound.next = (sound.next + 1) % VoicesPerSound;
+            sound.next = (sound.next + 1) % sound.voices.length;
             stopVoice(voice);
             voice.looping = loop !== 0;
             if (sound.buffer) {
@@ -785,6 +787,11 @@
             throw new Error(`pyroskip.wasm is not this page's game module (${error.message})`);
         }
         instance.exports._initialize();
+        const factsPointer = instance.exports.pyroskip_page_facts();
+        const factsBytes = new Uint8Array(memory().buffer, factsPointer);
+        const facts = JSON.parse(new TextDecoder().decode(factsBytes.subarray(0, factsBytes.indexOf(0))));
+        Bit = facts.bits;
+        deadZone = facts.padDeadZonePercent / 100;
     }
 
     // The title starts once the module and the music it asks for at once can

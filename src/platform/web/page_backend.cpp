@@ -3,8 +3,10 @@
 // word it gathered from keys, pads and touch, and shows the RGBA picture.
 // Sounds and the clock are the script's, reached through imports.
 #include <cstdint>
+#include <cstdio>
 
 #include "platform.h"
+#include "platform/core/pad_dead_zone.h"
 #include "platform/core/raster.h"
 #include "platform/core/sound_backend.h"
 #include "platform/text/text_render.h"
@@ -16,7 +18,7 @@
 
 extern "C" {
 PYROSKIP_IMPORT("now_ms") double HostNowMs();
-PYROSKIP_IMPORT("sound_load") int HostSoundLoad(const char* path, int length);
+PYROSKIP_IMPORT("sound_load") int HostSoundLoad(const char* path, int length, int voices);
 PYROSKIP_IMPORT("sound_play") void HostSoundPlay(int handle, int loop);
 PYROSKIP_IMPORT("sound_stop") void HostSoundStop(int handle);
 }
@@ -67,8 +69,8 @@ uint32_t StartupSeedValue() {
     return page.seed;
 }
 
-int LoadSoundHandle(const char* path, int) {
-    return HostSoundLoad(path, Length(path));
+int LoadSoundHandle(const char* path, int voices) {
+    return HostSoundLoad(path, Length(path), voices);
 }
 
 void PlayVoice(int handle, SoundPlayMode mode) {
@@ -79,7 +81,7 @@ void StopVoices(int handle) {
     HostSoundStop(handle);
 }
 
-uint32_t PollPadBits() {
+PadBits PollInputWord() {
     return page.padBits;
 }
 
@@ -89,6 +91,26 @@ bool EscapeHeld() {
 }
 
 extern "C" {
+
+// What the page needs to make the input word, as JSON: the bits by name and
+// the pad's dead zone. (The sound files and their voices it learns from each
+// load the game asks for.)
+PYROSKIP_EXPORT("pyroskip_page_facts") const char* PyroskipPageFacts() {
+    static char facts[256];
+    const struct {
+        const char* name;
+        PadBits bit;
+    } bits[] = {{"Down", BitDown},       {"Left", BitLeft}, {"Right", BitRight}, {"Up", BitUp},
+                {"Confirm", BitConfirm}, {"Slow", BitSlow}, {"Auto", BitAuto}};
+    int used = std::snprintf(facts, sizeof facts, "{\"bits\":{");
+    for (const auto& bit : bits) {
+        used += std::snprintf(facts + used, sizeof facts - used, "%s\"%s\":%u",
+                              bit.bit == BitDown ? "" : ",", bit.name, unsigned{bit.bit});
+    }
+    std::snprintf(facts + used, sizeof facts - used, "},\"padDeadZonePercent\":%d}",
+                  PadDeadZonePercent);
+    return facts;
+}
 
 // Starts the game with `seed` (the page takes it from its clock); the title
 // music is asked for at once. Calls after the first do nothing.

@@ -4,6 +4,8 @@
 
 #include <cstdint>
 
+#include "platform.h"
+
 // The first pad's inputs that take part: the left stick (SDL's axis range
 // -32768..32767, y growing downwards) and three face buttons.
 struct PadState {
@@ -14,11 +16,11 @@ struct PadState {
     bool buttonY;
 };
 
-// A stick direction counts beyond 35 % of its travel, each axis on its own.
-uint32_t PadBitsFromState(const PadState& pad);
+// A stick direction counts beyond the dead zone, each axis on its own.
+PadBits PadBitsFromState(const PadState& pad);
 // `keyStates` is indexed by SDL scancode (physical key position), nonzero
 // while held, as SDL_GetKeyboardState gives it.
-uint32_t KeyboardBits(const uint8_t* keyStates);
+PadBits KeyboardBits(const uint8_t* keyStates);
 
 // The scancodes of the keys that carry the labels Z, X and A in the current
 // layout (0 where the layout has none). On a German layout the Z label sits
@@ -30,4 +32,4 @@ struct LabelledKeys {
 };
 // The game's letters by label, beside their physical places: each labelled
 // key held sets the bit of its letter.
-uint32_t LabelledKeyBits(const uint8_t* keyStates, const LabelledKeys& labels);
+PadBits LabelledKeyBits(const uint8_t* keyStates, const LabelledKeys& labels);
