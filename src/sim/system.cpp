@@ -264,7 +264,9 @@ std::string PngFramePath(const std::string& dir, int64_t frame) {
 }
 
 bool IsPngFrameName(const std::string& path, int64_t* frame) {
-    const std::string name = "/" + NameOf(path);
+    // Appended, not "/" + name: GCC 12 warns wrongly about the latter.
+    std::string name = "/";
+    name += NameOf(path);
     const size_t prefix = std::strlen(FramePrefix);
     const size_t suffix = std::strlen(FrameSuffix);
     if (name.size() <= prefix + suffix || name.size() > prefix + suffix + 10) {
