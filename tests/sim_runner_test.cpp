@@ -237,6 +237,15 @@ TEST_F(SimRunnerTest, BadInputIsOneLineNamingTheCauseAndStatusTwo) {
     EXPECT_EQ(Listing(dir), "bad.txt blocker err out");
 }
 
+// An editor's byte order mark before the first line is not part of it.
+TEST_F(SimRunnerTest, ByteOrderMarkBeforeTheScriptIsSkipped) {
+    const std::string script = Write("s.txt", "\xEF\xBB\xBFup*2\n");
+    const Result r = Run("--input '" + script + "' --trace -");
+    ASSERT_EQ(r.status, 0) << r.err;
+    ASSERT_EQ(Lines(r.out).size(), 2u);
+    EXPECT_EQ(Lines(r.out)[0].rfind("{\"frame\":0,\"screen\":0,\"pad\":8,", 0), 0u);
+}
+
 TEST_F(SimRunnerTest, HelpPrintsUsageAndSucceeds) {
     const Result r = Run("--help");
     EXPECT_EQ(r.status, 0);
@@ -620,6 +629,7 @@ TEST_F(SimRunnerTest, ScriptsFromAnywhereAreReadOnceAndBadOnesAreOneShortLine) {
         EXPECT_EQ(CountLines(r.out), 4);
     }
     Write("huge.txt", ".\n" + std::string(5 << 20, 'x') + "\n");
+    symlink("loop", (dir + "/loop").c_str());
     const struct {
         std::string args;
         std::string mention;
@@ -629,6 +639,12 @@ TEST_F(SimRunnerTest, ScriptsFromAnywhereAreReadOnceAndBadOnesAreOneShortLine) {
         {"--input huge.txt", "huge.txt:2: unknown key 'xxxxxxxx"},
         {"--seed \"$(printf '1\\n\\033[2J')\"", "not '1\\n\\x1b[2J'"},
         {"--frames 3 --trace \"$(printf 'a\\nb')/t\"", "a\\nb/t: cannot write"},
+        {"--frames 3 --trace loop", "loop: a loop of symbolic links; not written"},
+        {"--input loop", "loop: cannot read: a loop of symbolic links"},
+        // A byte order mark, a C1 control, a byte that is no UTF-8, and
+        // Japanese, which stays readable.
+        {"--input \"$(printf '\\357\\273\\277\\302\\233x\\377ゲーム')\"",
+         "\\xef\\xbb\\xbf\\xc2\\x9bx\\xffゲーム: cannot read"},
     };
     for (const auto& c : bad) {
         const Result r = Run(c.args, dir, limit);

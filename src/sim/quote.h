@@ -12,7 +12,8 @@ constexpr size_t QuotedWordBytes = 40;
 // Paths, which are longer and still worth reading whole.
 constexpr size_t QuotedPathBytes = 200;
 
-// `text` with "\n", "\t", "\r" and "\xHH" for its control characters, cut
-// to at most `limit` bytes (never in the middle of a UTF-8 character) and
-// then followed by "...".
+// `text` with "\n", "\t", "\r" and "\xHH" for its control characters (C1
+// controls and a byte order mark included) and for every byte that is not
+// part of well-formed UTF-8, cut to at most `limit` bytes (never in the
+// middle of a character) and then followed by "...".
 std::string Quoted(std::string_view text, size_t limit = QuotedWordBytes);

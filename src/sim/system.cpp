@@ -89,8 +89,12 @@ std::string ShownPath(const std::string& path) {
     return Quoted(path, QuotedPathBytes);
 }
 
+std::string Reason(int error) {
+    return error == ELOOP ? "a loop of symbolic links" : std::strerror(error);
+}
+
 std::string Failure(const std::string& path, const char* what, int error) {
-    return ShownPath(path) + ": " + what + ": " + std::strerror(error);
+    return ShownPath(path) + ": " + what + ": " + Reason(error);
 }
 
 void NoteClosedStandardStreams(int closed) {
@@ -106,7 +110,7 @@ bool ReadScriptText(const std::string& path, std::string* text, std::string* err
         errno = EBADF;
     }
     if (fd < 0) {
-        *error = name + ": cannot read: " + std::strerror(errno);
+        *error = name + ": cannot read: " + Reason(errno);
         return false;
     }
     bool ok = true;
@@ -114,7 +118,7 @@ bool ReadScriptText(const std::string& path, std::string* text, std::string* err
     while (ok) {
         const long got = ReadSome(fd, buffer, sizeof buffer);
         if (got < 0) {
-            *error = name + ": cannot read: " + std::strerror(errno);
+            *error = name + ": cannot read: " + Reason(errno);
             ok = false;
         } else if (got == 0) {
             break;
@@ -127,6 +131,10 @@ bool ReadScriptText(const std::string& path, std::string* text, std::string* err
     }
     if (!standardInput) {
         CloseFile(fd);
+    }
+    // An editor's byte order mark is no part of the script.
+    if (ok && text->compare(0, 3, "\xEF\xBB\xBF") == 0) {
+        text->erase(0, 3);
     }
     return ok;
 }

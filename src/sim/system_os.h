@@ -12,6 +12,8 @@
 // Shared by both: a path as an error line shows it, and such a line.
 std::string ShownPath(const std::string& path);
 std::string Failure(const std::string& path, const char* what, int error);
+// strerror's words, but for a loop of symbolic links.
+std::string Reason(int error);
 // ".", ".." or a path ending in a separator: no file can be made there.
 bool NamesNoFile(const std::string& path);
 

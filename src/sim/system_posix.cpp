@@ -270,7 +270,10 @@ bool PlanOutputPath(const std::string& path, OutputPlan* plan, std::string* erro
     if (S_ISLNK(info.st_mode)) {
         char resolved[PATH_MAX];
         if (stat(path.c_str(), &info) != 0 || realpath(path.c_str(), resolved) == nullptr) {
-            *error = ShownPath(path) + ": a symbolic link to nothing; not written";
+            *error =
+                ShownPath(path) +
+                (errno == ELOOP ? ": a loop of symbolic links" : ": a symbolic link to nothing") +
+                "; not written";
             return false;
         }
         plan->target = resolved;
@@ -325,7 +328,7 @@ bool PlanOutputDirectory(const std::string& path, bool* create, FileKey* key, st
     }
     if (errno != ENOENT || lstat(path.c_str(), &info) == 0) {
         *error = ShownPath(path) + ": cannot create directory: " +
-                 (errno == ENOENT ? "a symbolic link to nothing" : std::strerror(errno));
+                 (errno == ENOENT ? "a symbolic link to nothing" : Reason(errno));
         return false;
     }
     if (access(DirectoryOf(path).c_str(), W_OK | X_OK) != 0) {
