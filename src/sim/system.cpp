@@ -187,7 +187,7 @@ FILE* OpenOutput(const OutputPlan& plan, int slot, std::string* temporary, std::
 }
 
 bool CommitOutput(const OutputPlan& plan, const std::string& temporary, std::string* error) {
-    if (plan.way == OutputWay::Replace && !ReplaceFile(temporary, plan.target)) {
+    if (plan.way == OutputWay::Replace && !RenameOver(temporary, plan.target)) {
         *error = Failure(plan.path, "cannot write", errno);
         return false;
     }
@@ -226,7 +226,7 @@ bool PutFrameInPlace(const std::string& temporary, const std::string& path, std:
     }
     // Counted as written in the same step as it appears, for the cleanup.
     const HeldSignals held;
-    if (!ReplaceFile(temporary, path)) {
+    if (!RenameOver(temporary, path)) {
         *error = Failure(path, "cannot write", errno);
         return false;
     }

@@ -43,8 +43,9 @@ int OpenDirectOutput(const OutputPlan& plan);
 FILE* StreamOf(int fd);
 // The mode a replaced file had, where files have one.
 void KeepMode(int fd, uint32_t mode);
-// Puts `from` in place of `to`, whatever `to` held.
-bool ReplaceFile(const std::string& from, const std::string& to);
+// Puts `from` in place of `to`, whatever `to` held (not ReplaceFile: that is
+// a macro of windows.h).
+bool RenameOver(const std::string& from, const std::string& to);
 // Writes the finished temporary file into `to` itself, so that its other
 // names see the new content too.
 bool CopyInto(const std::string& from, const std::string& to);

@@ -129,7 +129,7 @@ void KeepMode(int fd, uint32_t mode) {
     fchmod(fd, static_cast<mode_t>(mode));
 }
 
-bool ReplaceFile(const std::string& from, const std::string& to) {
+bool RenameOver(const std::string& from, const std::string& to) {
     return std::rename(from.c_str(), to.c_str()) == 0;
 }
 

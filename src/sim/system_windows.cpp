@@ -141,7 +141,7 @@ FILE* StreamOf(int fd) {
 void KeepMode(int, uint32_t) {}
 
 // C's rename does not overwrite here.
-bool ReplaceFile(const std::string& from, const std::string& to) {
+bool RenameOver(const std::string& from, const std::string& to) {
     if (MoveFileExA(from.c_str(), to.c_str(), MOVEFILE_REPLACE_EXISTING) == 0) {
         errno = ErrnoOf(GetLastError());
         return false;
