@@ -30,12 +30,12 @@ int64_t FakeNow() {
     return now;
 }
 
-void FakeSleep(int64_t ns) {
+void FakeSleepUntil(int64_t targetNs) {
     ++fake.sleeps;
-    fake.now += ns + fake.oversleep;
+    fake.now = std::max(fake.now, targetNs) + fake.oversleep;
 }
 
-constexpr PacerClock Fake = {FakeNow, FakeSleep};
+constexpr PacerClock Fake = {FakeNow, FakeSleepUntil};
 
 // When a frame's work started and when its picture was shown.
 struct Shown {
@@ -76,26 +76,42 @@ void ExpectOnDeadline(const Shown& shown, int64_t anchor, int64_t k) {
 }
 
 TEST(PacerStepTest, SleepsUntilTheMarginThenSpinsThenGoes) {
+    const int64_t margin = 300'000;
     struct Case {
         int64_t now;
         PacerAction action;
-        int64_t sleepNs;
     };
     const Case cases[] = {
-        {0, PacerSleep, FirstDeadline - 1'500'000},
-        {FirstDeadline - 1'500'001, PacerSleep, 1},
-        {FirstDeadline - 1'500'000, PacerSpin, 0},
-        {FirstDeadline - 1, PacerSpin, 0},
-        {FirstDeadline, PacerGo, 0},
-        {FirstDeadline + 5, PacerGo, 0},
+        {0, PacerSleep},
+        {FirstDeadline - margin - 1, PacerSleep},
+        {FirstDeadline - margin, PacerSpin},
+        {FirstDeadline - 1, PacerSpin},
+        {FirstDeadline, PacerGo},
+        {FirstDeadline + 5, PacerGo},
     };
     for (const Case& c : cases) {
-        const PacerStep step = StepToward(FirstDeadline, c.now);
+        const PacerStep step = StepToward(FirstDeadline, c.now, margin);
         EXPECT_EQ(step.action, c.action) << "at " << c.now;
         if (c.action == PacerSleep) {
-            EXPECT_EQ(step.sleepNs, c.sleepNs) << "at " << c.now;
+            EXPECT_EQ(step.wakeNs, FirstDeadline - margin) << "at " << c.now;
         }
     }
+}
+
+TEST(PacerSpinMarginTest, TheSecondLatestRecentWakeUpPlusALittleWithinBounds) {
+    Pacer pacer = {};
+    EXPECT_EQ(PacerSpinMargin(pacer), MaxSpinMarginNs);
+    // 117 wake-ups 60 us late, then 900, 400 and 200 us: the second latest
+    // is 400 us.
+    std::fill(pacer.wakeLateNs, pacer.wakeLateNs + WakeSamples, 60'000);
+    pacer.wakeLateNs[3] = 900'000;
+    pacer.wakeLateNs[60] = 400'000;
+    pacer.wakeLateNs[119] = 200'000;
+    pacer.wakeCount = WakeSamples;
+    EXPECT_EQ(PacerSpinMargin(pacer), 400'000 + WakeMarginNs);
+    // A loaded machine that wakes milliseconds late is not spun for.
+    std::fill(pacer.wakeLateNs, pacer.wakeLateNs + WakeSamples, 4'000'000);
+    EXPECT_EQ(PacerSpinMargin(pacer), MaxSpinMarginNs);
 }
 
 TEST(PacerStepTest, LateUpToOneFrameKeepsTheScheduleLaterReanchors) {
@@ -170,8 +186,37 @@ TEST_F(PacerTest, TenMinutesPresentedOnEveryDeadlineAfterAnEarlyStart) {
     EXPECT_NEAR(static_cast<double>(previous), 600e9, 2.0 * fake.readCost);
     EXPECT_GE(shortest, FirstDeadline - 2 * fake.readCost);
     EXPECT_LE(longest, FirstDeadline + 1 + 2 * fake.readCost);
-    // One sleep per frame, before its work; the rest is spun.
-    EXPECT_LE(fake.sleeps, frames + 1);
+    // At most two sleeps a frame, before its work and before its deadline;
+    // what is spun is no more than the wake-ups' lateness needs: the clock
+    // is read a few times a frame, not once every microsecond of the 1.5 ms
+    // spun before any wake-up was measured.
+    EXPECT_LE(fake.sleeps, 2 * frames + 1);
+    EXPECT_LE(PacerSpinMargin(pacer), fake.oversleep + WakeMarginNs + 2 * fake.readCost);
+    const int readsBefore = fake.reads;
+    for (int k = frames + 1; k <= frames + 60; ++k) {
+        Frame(work);
+    }
+    const int spunReads = (WakeMarginNs + 2 * fake.readCost) / fake.readCost;
+    EXPECT_LE(fake.reads - readsBefore, 60 * (2 * spunReads + 12));
+}
+
+TEST_F(PacerTest, AWakeUpLaterThanTheMarginWidensIt) {
+    for (int k = 1; k <= 200; ++k) {
+        ExpectOnDeadline(Frame(1'000'000), 0, k);
+    }
+    // Wake-ups turn 700 us late: the presents that follow come late by what
+    // the margin lacks, never early, until two such wake-ups widen it.
+    fake.oversleep = 700'000;
+    int late = 0;
+    for (int k = 201; k <= 260; ++k) {
+        const Shown shown = Frame(1'000'000);
+        const int64_t deadline = k * NanosPerSecond / 60;
+        EXPECT_GE(shown.present, deadline) << "frame " << k;
+        late += shown.present > deadline + 3 * fake.readCost ? 1 : 0;
+    }
+    EXPECT_LE(late, 2);
+    EXPECT_GE(PacerSpinMargin(pacer), 700'000);
+    ExpectOnDeadline(Frame(1'000'000), 0, 261);
 }
 
 TEST_F(PacerTest, WorkLongerThanItsLeadPresentsAtOnceAndTheLeadGrows) {

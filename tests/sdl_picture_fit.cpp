@@ -33,4 +33,27 @@ TEST(PictureFitTest, AsLargeAsFitsAt4To3Centred) {
     }
 }
 
+TEST(PictureFitTest, TheStartSizeFitsTheUsableArea) {
+    struct Case {
+        int scale;
+        int usableWidth;
+        int usableHeight;
+        StartSize size;
+    };
+    // A 2560 x 1600 screen less a 40-pixel panel takes scale 2 of 3; a
+    // 1366 x 728 laptop only scale 1; below 800 x 600 the 4:3 size that fits.
+    const Case cases[] = {
+        {1, 1024, 768, {800, 600, 1}},    {3, 2560, 1560, {1600, 1200, 2}},
+        {2, 1600, 1200, {1600, 1200, 2}}, {2, 1599, 1200, {800, 600, 1}},
+        {4, 1366, 728, {800, 600, 1}},    {1, 640, 480, {640, 480, 0}},
+        {2, 1024, 500, {667, 500, 0}},    {3, 0, 0, {2400, 1800, 3}},
+    };
+    for (const Case& c : cases) {
+        const StartSize size = FitStartSize(c.scale, c.usableWidth, c.usableHeight);
+        EXPECT_EQ(size.width, c.size.width) << c.scale << " in " << c.usableWidth;
+        EXPECT_EQ(size.height, c.size.height) << c.scale << " in " << c.usableWidth;
+        EXPECT_EQ(size.scale, c.size.scale) << c.scale << " in " << c.usableWidth;
+    }
+}
+
 }  // namespace

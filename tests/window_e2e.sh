@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Runs the real game window under Xvfb: the title's sky, keys reaching the
 # game, standing still in the background, Escape and a close request both
-# ending with status 0, and no display at all ending with status 255 and one
+# ending with status 0, Escape ending it within 0.3 s, --scale limited to
+# the screen, and no display at all ending with status 255 and one
 # line on stderr. Usage: window_e2e.sh PYROSKIP WINDOW-CLOSE-REQUEST
 set -euo pipefail
 
@@ -118,6 +119,39 @@ xdotool key z
 moving || fail "Z does not start a game that moves"
 xdotool key Escape
 wait_exit title 0
+
+# --- Escape ends the process within 0.3 s: timed from the moment xdotool
+# has handed the key to the X server until the game's exit status is in.
+# A machine busy with other work can hold any process off the CPU for a
+# while, so the best of three tries counts.
+best=
+for try in 1 2 3; do
+    start_game "escape-$try"
+    sleep 0.5
+    xdotool key Escape
+    pressed=$EPOCHREALTIME
+    (sleep 10 && kill -9 "$game_pid") 2>/dev/null &
+    watchdog=$!
+    wait "$game_pid"
+    status=$?
+    ended=$EPOCHREALTIME
+    kill "$watchdog" 2>/dev/null
+    game_pid=
+    [[ $status -eq 0 ]] || fail "escape-$try: exit status $status, not 0"
+    took=$(awk -v a="$pressed" -v b="$ended" 'BEGIN { printf "%d", (b - a) * 1000 }')
+    [[ -z $best || $took -lt $best ]] && best=$took
+done
+[[ $best -lt 300 ]] || fail "the game ends $best ms after Escape at best, not within 300"
+
+# --- Asked for a window larger than the screen: the largest scale that
+# fits, and one line saying so.
+start_game scale2 --scale 2
+size=$(xdotool getwindowgeometry "$window" | awk '/Geometry/ { print $2 }')
+[[ $size == 800x600 ]] || fail "--scale 2 on a 1024x768 screen opens $size, not 800x600"
+xdotool key Escape
+wait_exit scale2 0
+[[ $(wc -l <"$work/scale2.err") -eq 1 ]] && grep -q -- '--scale 2 does not fit' "$work/scale2.err" ||
+    fail "--scale 2 on a 1024x768 screen does not say once that it does not fit"
 
 # --- In the background nothing moves; a close request still ends it. -----
 start_game background

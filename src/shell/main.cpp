@@ -102,5 +102,9 @@ int main(int argc, char** argv) {
     if (status != 0) {
         ReportStartFailure();
     }
-    return status;
+    // Everything is closed and written. What the libraries still do at exit
+    // (a graphics driver's compiler tearing itself down) would keep the
+    // process for a good part of a second after its window has gone.
+    std::fflush(nullptr);
+    std::_Exit(status);
 }

@@ -4,16 +4,35 @@
 
 namespace {
 
-void WaitUntil(int64_t targetNs, PacerClock clock) {
+void RecordWake(Pacer* pacer, int64_t lateNs) {
+    pacer->wakeLateNs[pacer->wakeNext] = std::max<int64_t>(lateNs, 0);
+    pacer->wakeNext = (pacer->wakeNext + 1) % WakeSamples;
+    pacer->wakeCount = std::min(pacer->wakeCount + 1, WakeSamples);
+}
+
+void WaitUntil(Pacer* pacer, int64_t targetNs, PacerClock clock) {
+    // Once a wait: the spin reads the clock again and again.
+    const int64_t spinMarginNs = PacerSpinMargin(*pacer);
     for (;;) {
-        const PacerStep step = StepToward(targetNs, clock.nowNs());
+        const PacerStep step = StepToward(targetNs, clock.nowNs(), spinMarginNs);
         if (step.action == PacerGo) {
             return;
         }
         if (step.action == PacerSleep) {
-            clock.sleepNs(step.sleepNs);
+            clock.sleepUntilNs(step.wakeNs);
+            RecordWake(pacer, clock.nowNs() - step.wakeNs);
         }
     }
+}
+
+// The value `rankFromTop` places below the largest of `count` samples (the
+// smallest when there are fewer).
+int64_t RankFromTop(const int64_t* samples, int count, int rankFromTop) {
+    int64_t sorted[WorkSamples > WakeSamples ? WorkSamples : WakeSamples];
+    std::copy(samples, samples + count, sorted);
+    const int rank = std::max(count - rankFromTop, 0);
+    std::nth_element(sorted, sorted + rank, sorted + count);
+    return sorted[rank];
 }
 
 void RecordWork(Pacer* pacer, int64_t workNs) {
@@ -42,17 +61,22 @@ int64_t PacerLead(const Pacer& pacer) {
     if (pacer.workCount == 0) {
         return InitialLeadNs;
     }
-    int64_t sorted[WorkSamples];
-    std::copy(pacer.workNs, pacer.workNs + pacer.workCount, sorted);
-    const int rank = std::max(pacer.workCount - WorkRankFromTop, 0);
-    std::nth_element(sorted, sorted + rank, sorted + pacer.workCount);
-    return std::min(sorted[rank] + LeadMarginNs, MaxLeadNs);
+    const int64_t work = RankFromTop(pacer.workNs, pacer.workCount, WorkRankFromTop);
+    return std::min(work + LeadMarginNs, MaxLeadNs);
 }
 
-PacerStep StepToward(int64_t targetNs, int64_t nowNs) {
+int64_t PacerSpinMargin(const Pacer& pacer) {
+    if (pacer.wakeCount == 0) {
+        return MaxSpinMarginNs;
+    }
+    const int64_t late = RankFromTop(pacer.wakeLateNs, pacer.wakeCount, WakeRankFromTop);
+    return std::min(late + WakeMarginNs, MaxSpinMarginNs);
+}
+
+PacerStep StepToward(int64_t targetNs, int64_t nowNs, int64_t spinMarginNs) {
     const int64_t remaining = targetNs - nowNs;
-    if (remaining > SpinMarginNs) {
-        return {PacerSleep, remaining - SpinMarginNs};
+    if (remaining > spinMarginNs) {
+        return {PacerSleep, targetNs - spinMarginNs};
     }
     if (remaining > 0) {
         return {PacerSpin, 0};
@@ -71,11 +95,11 @@ void CountShownFrame(Pacer* pacer, int64_t nowNs) {
 
 void WaitForDeadline(Pacer* pacer, PacerClock clock) {
     RecordWork(pacer, clock.nowNs() - pacer->workStartNs);
-    WaitUntil(PacerDeadline(*pacer, pacer->framesDone + 1), clock);
+    WaitUntil(pacer, PacerDeadline(*pacer, pacer->framesDone + 1), clock);
     CountShownFrame(pacer, clock.nowNs());
 }
 
 void WaitForWorkStart(Pacer* pacer, PacerClock clock) {
-    WaitUntil(PacerDeadline(*pacer, pacer->framesDone + 1) - PacerLead(*pacer), clock);
+    WaitUntil(pacer, PacerDeadline(*pacer, pacer->framesDone + 1) - PacerLead(*pacer), clock);
     pacer->workStartNs = clock.nowNs();
 }

@@ -14,8 +14,16 @@
 constexpr int64_t NanosPerSecond = 1'000'000'000;
 constexpr int64_t FramesPerSecond = 60;
 constexpr int64_t FrameNs = NanosPerSecond / FramesPerSecond;
-// Sleeping wakes late by up to a scheduler tick; the last stretch is spun.
-constexpr int64_t SpinMarginNs = 1'500'000;
+// A sleep wakes a little late: the wait sleeps to its target less a margin
+// and spins the rest. The margin is learnt from the latest wake-ups: the
+// second latest of them (about the 99th percentile) plus a little, so that
+// a quiet machine spins some tenths of a millisecond a frame at most.
+constexpr int WakeSamples = 120;
+constexpr int WakeRankFromTop = 2;
+constexpr int64_t WakeMarginNs = 50'000;
+// Before any wake-up has been measured, and the most ever spun: a wake-up
+// later than this is the scheduler's, and spinning would not catch it.
+constexpr int64_t MaxSpinMarginNs = 1'500'000;
 // The work of the last two seconds of frames is remembered; the lead is the
 // fourth longest of them (about the 97th percentile) plus a margin.
 constexpr int WorkSamples = 120;
@@ -35,19 +43,23 @@ struct Pacer {
     int64_t workNs[WorkSamples];  // a ring of the latest frames' work
     int workCount;
     int workNext;
+    int64_t wakeLateNs[WakeSamples];  // a ring of the latest wake-ups' lateness
+    int wakeCount;
+    int wakeNext;
 };
 
 enum PacerAction { PacerGo, PacerSleep, PacerSpin };
 
 struct PacerStep {
     PacerAction action;
-    int64_t sleepNs;  // for PacerSleep
+    int64_t wakeNs;  // for PacerSleep: the time to wake up at
 };
 
-// A clock in nanoseconds of any fixed origin, and a way to sleep on it.
+// A clock in nanoseconds of any fixed origin, and a way to sleep until it
+// reads a given time.
 struct PacerClock {
     int64_t (*nowNs)();
-    void (*sleepNs)(int64_t ns);
+    void (*sleepUntilNs)(int64_t targetNs);
 };
 
 // Starts the schedule afresh, keeping what the frames' work has taken: the
@@ -57,8 +69,11 @@ void AnchorPacer(Pacer* pacer, int64_t nowNs);
 int64_t PacerDeadline(const Pacer& pacer, int64_t frame);
 // How long before its deadline a frame's work starts.
 int64_t PacerLead(const Pacer& pacer);
-// What to do at `nowNs` while waiting for `targetNs`.
-PacerStep StepToward(int64_t targetNs, int64_t nowNs);
+// How long before a target the wait stops sleeping and spins.
+int64_t PacerSpinMargin(const Pacer& pacer);
+// What to do at `nowNs` while waiting for `targetNs`, spinning the last
+// `spinMarginNs`.
+PacerStep StepToward(int64_t targetNs, int64_t nowNs, int64_t spinMarginNs);
 // Counts the frame shown at `nowNs`: the schedule moves to the next frame
 // or, when we are more than one frame late (a stall), to a new anchor at
 // `nowNs`, so that no burst of catch-up frames follows.

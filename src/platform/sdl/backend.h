@@ -15,14 +15,22 @@ void CloseWindow();
 void RepaintWindow();
 void ToggleFullscreen();
 
+// The next frame is presented even if its picture has not changed: the
+// window needs drawing again (uncovered, resized, switched).
+void PresentNextFrame();
+
+// software_gl_posix.cpp / software_gl_windows.cpp: true when OpenGL in the
+// window could only be drawn by the processor.
+bool OnlySoftwareGl(SDL_Window* window);
+
 // view.cpp: the picture scaled into the window, and the pause mark.
 void ShowPicture(SDL_Renderer* renderer, SDL_Texture* picture, bool paused);
 void CloseView();
 
 // wait_clock_posix.cpp / wait_clock_windows.cpp: the monotonic clock behind
-// the frame schedule, and sleeping on it.
+// the frame schedule, and sleeping until it reads a given time.
 int64_t MonotonicNs();
-void SleepNs(int64_t ns);
+void SleepUntilNs(int64_t targetNs);
 
 // clock.cpp: the frame schedule.
 extern Pacer framePacer;

@@ -48,10 +48,12 @@ int InitPlatform() {
     return 0;
 }
 
+// The window goes first, so that the player sees the end at once; the sound
+// then fades out rather than stop with a click.
 void ShutdownPlatform() {
+    CloseWindow();
     CloseAudio();
     CloseFonts();
     ClosePads();
-    CloseWindow();
     SDL_Quit();
 }

@@ -130,10 +130,13 @@ void PumpEvents() {
             ResumeAllSound();
         }
     }
-    // While the game runs the next frame comes soon enough; standing still,
-    // the window would keep whatever was over it.
+    // While the game runs the next frame comes soon enough (even one that
+    // changed nothing); standing still, the window would keep whatever was
+    // over it.
     if (repaintWanted && Inactive()) {
         RepaintWindow();
+    } else if (repaintWanted) {
+        PresentNextFrame();
     }
     repaintWanted = false;
 }

@@ -27,3 +27,16 @@ PictureFit FitPicture(int windowWidth, int windowHeight) {
     fit.prescale = fit.wholeMultiple || fit.width < ScreenWidth ? 1 : multiple + 1;
     return fit;
 }
+
+StartSize FitStartSize(int scale, int usableWidth, int usableHeight) {
+    if (usableWidth <= 0 || usableHeight <= 0) {
+        return {ScreenWidth * scale, ScreenHeight * scale, scale};
+    }
+    for (int fitting = scale; fitting >= 1; --fitting) {
+        if (ScreenWidth * fitting <= usableWidth && ScreenHeight * fitting <= usableHeight) {
+            return {ScreenWidth * fitting, ScreenHeight * fitting, fitting};
+        }
+    }
+    const PictureFit fit = FitPicture(usableWidth, usableHeight);
+    return {fit.width, fit.height, 0};
+}

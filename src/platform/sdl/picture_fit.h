@@ -17,3 +17,14 @@ struct PictureFit {
 };
 
 PictureFit FitPicture(int windowWidth, int windowHeight);
+
+// The window's first size: `scale` times 800 x 600 if that fits in the
+// display's usable area, else the largest whole scale that fits, else the
+// largest 4:3 size that fits. An unknown area (0) limits nothing.
+struct StartSize {
+    int width;
+    int height;
+    int scale;  // 0 when even 800 x 600 did not fit
+};
+
+StartSize FitStartSize(int scale, int usableWidth, int usableHeight);

@@ -180,6 +180,10 @@ void CloseAudio() {
     if (!bank.audioOpen) {
         return;
     }
+    // Closing the device cuts the sound wherever its wave is: a click.
+    pausedByGame = true;
+    SetGainTarget();
+    WaitForSilence();
     Mix_SetPostMix(nullptr, nullptr);
     Mix_HaltChannel(-1);
     for (int handle = 0; handle < bank.count; ++handle) {

@@ -40,7 +40,11 @@ int64_t MonotonicNs() {
     return ticks / frequency * NanosPerSecond + ticks % frequency * NanosPerSecond / frequency;
 }
 
-void SleepNs(int64_t ns) {
+void SleepUntilNs(int64_t targetNs) {
+    const int64_t ns = targetNs - MonotonicNs();
+    if (ns <= 0) {
+        return;
+    }
     if (!waitTimerTried) {
         OpenWaitTimer();
     }

@@ -3,9 +3,11 @@
 // frame, and shown again from that texture whenever the window needs it while
 // the game stands still.
 #include <cstdio>
+#include <cstring>
 
 #include "platform.h"
 #include "platform/sdl/backend.h"
+#include "platform/sdl/picture_fit.h"
 
 namespace {
 
@@ -15,8 +17,12 @@ SDL_Texture* texture = nullptr;
 int startScale = 1;
 bool startFullscreen = false;
 bool framePresented = false;
+bool presentWanted = false;
+// The picture last uploaded, to tell a frame that changed nothing.
+uint32_t shownPixels[ScreenWidth * ScreenHeight];
+constexpr size_t FramebufferBytes = sizeof shownPixels;
 
-constexpr PacerClock FrameClock = {MonotonicNs, SleepNs};
+constexpr PacerClock FrameClock = {MonotonicNs, SleepUntilNs};
 
 // Vsync only keeps the picture from tearing; the frame schedule sets the
 // pace. On a display slower than 60 Hz waiting for it would slow the game.
@@ -29,14 +35,37 @@ bool VsyncWanted() {
     return mode.refresh_rate == 0 || mode.refresh_rate >= 59;
 }
 
+bool SoftwareRendererAsked() {
+    const char* asked = SDL_GetHint(SDL_HINT_RENDER_DRIVER);
+    return asked != nullptr && SDL_strcasecmp(asked, "software") == 0;
+}
+
+// Where OpenGL would run on the processor anyway, SDL's own renderer costs
+// least for the same pixels: it copies the picture into the window's image
+// in memory, which the X server shows, instead of composing it through
+// llvmpipe. SDL would still make that image a texture of a hidden OpenGL
+// renderer unless told not to.
+SDL_Renderer* CreateSoftwareRenderer() {
+    SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
+    return SDL_CreateRenderer(window, -1, SDL_RENDERER_SOFTWARE);
+}
+
 SDL_Renderer* CreateRenderer() {
+    const char* asked = SDL_GetHint(SDL_HINT_RENDER_DRIVER);
+    const bool driverAsked = asked != nullptr && asked[0] != '\0';
+    if (SoftwareRendererAsked() || (!driverAsked && OnlySoftwareGl(window))) {
+        SDL_Renderer* software = CreateSoftwareRenderer();
+        if (software != nullptr) {
+            return software;
+        }
+    }
     Uint32 flags = SDL_RENDERER_ACCELERATED;
     if (VsyncWanted()) {
         flags |= SDL_RENDERER_PRESENTVSYNC;
     }
     SDL_Renderer* created = SDL_CreateRenderer(window, -1, flags);
     if (created == nullptr) {
-        created = SDL_CreateRenderer(window, -1, SDL_RENDERER_SOFTWARE);
+        created = CreateSoftwareRenderer();
     }
     return created;
 }
@@ -44,6 +73,28 @@ SDL_Renderer* CreateRenderer() {
 void UploadFramebuffer() {
     SDL_UpdateTexture(texture, nullptr, FramebufferPixels(),
                       ScreenWidth * static_cast<int>(sizeof(uint32_t)));
+}
+
+// The asked scale, or less where the screen is smaller (one line says so):
+// a window larger than the screen would be cut off at both ends.
+StartSize ChooseStartSize() {
+    SDL_Rect usable = {0, 0, 0, 0};
+    if (SDL_GetDisplayUsableBounds(0, &usable) != 0) {
+        usable = {0, 0, 0, 0};
+    }
+    const StartSize size = FitStartSize(startScale, usable.w, usable.h);
+    if (size.scale == 0) {
+        std::fprintf(stderr,
+                     "pyroskip: the screen's usable %d x %d is smaller than the game's 800 x 600; "
+                     "opening at %d x %d\n",
+                     usable.w, usable.h, size.width, size.height);
+    } else if (size.scale != startScale) {
+        std::fprintf(stderr,
+                     "pyroskip: --scale %d does not fit the screen's usable %d x %d; opening at "
+                     "--scale %d\n",
+                     startScale, usable.w, usable.h, size.scale);
+    }
+    return size;
 }
 
 }  // namespace
@@ -59,8 +110,9 @@ bool OpenWindow() {
         flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
     }
     framePresented = false;
+    const StartSize size = ChooseStartSize();
     window = SDL_CreateWindow("Pyroskip", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
-                              ScreenWidth * startScale, ScreenHeight * startScale, flags);
+                              size.width, size.height, flags);
     if (window == nullptr) {
         std::fprintf(stderr, "pyroskip: cannot create the window: %s\n", SDL_GetError());
         return false;
@@ -87,14 +139,29 @@ bool OpenWindow() {
 
 // Everything but the present itself is done before the deadline, so that the
 // picture goes out on time; then the next frame's work starts as late as it
-// can to still be ready for its own deadline.
+// can to still be ready for its own deadline. A picture equal to the one
+// shown is neither uploaded nor presented again (the title, the result
+// screens): the frames keep their pace, and the window keeps its picture.
 void Present() {
-    UploadFramebuffer();
-    framePresented = true;
-    ShowPicture(renderer, texture, GamePaused());
+    const uint32_t* pixels = FramebufferPixels();
+    const bool changed = !framePresented || presentWanted ||
+                         std::memcmp(pixels, shownPixels, FramebufferBytes) != 0;
+    if (changed) {
+        std::memcpy(shownPixels, pixels, FramebufferBytes);
+        UploadFramebuffer();
+        framePresented = true;
+        presentWanted = false;
+        ShowPicture(renderer, texture, GamePaused());
+    }
     WaitForDeadline(&framePacer, FrameClock);
-    SDL_RenderPresent(renderer);
+    if (changed) {
+        SDL_RenderPresent(renderer);
+    }
     WaitForWorkStart(&framePacer, FrameClock);
+}
+
+void PresentNextFrame() {
+    presentWanted = true;
 }
 
 void RepaintWindow() {
