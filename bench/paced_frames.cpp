@@ -15,6 +15,9 @@ void RunPacedWorstFrames(int frames) {
         EscapeHeld();
         PollInputWord();
         RunWorstFrame();
+        // The same picture again would not be presented again: one pixel
+        // that differs from frame to frame keeps every present.
+        DrawFilledBox(0, 0, 1, 1, frame % 2 == 0 ? ColorWhite : ColorBlack);
         Present();
     }
 }

@@ -144,8 +144,8 @@ bool OpenWindow() {
 // screens): the frames keep their pace, and the window keeps its picture.
 void Present() {
     const uint32_t* pixels = FramebufferPixels();
-    const bool changed = !framePresented || presentWanted ||
-                         std::memcmp(pixels, shownPixels, FramebufferBytes) != 0;
+    const bool changed =
+        !framePresented || presentWanted || std::memcmp(pixels, shownPixels, FramebufferBytes) != 0;
     if (changed) {
         std::memcpy(shownPixels, pixels, FramebufferBytes);
         UploadFramebuffer();
