@@ -23,6 +23,9 @@ int main(int argc, char** argv) {
     if (argc == 3 && std::strcmp(argv[1], WindowChildOption) == 0) {
         return RunWindowChild(std::atoi(argv[2]));
     }
+    if (argc == 3 && std::strcmp(argv[1], CpuChildOption) == 0) {
+        return RunCpuChild(argv[2]);
+    }
     // Ours, taken out before Google Benchmark reads the rest.
     const size_t secondsLength = std::strlen(WindowSecondsOption);
     for (int i = 1; i < argc; ++i) {

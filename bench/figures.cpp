@@ -20,6 +20,10 @@ const char* const FigureNames[] = {
     "window_late_share",
     "window_lateness_p99_ms",
     "input_to_present_p99_ms",
+    "cpu_title_percent",
+    "cpu_play_percent",
+    "cpu_paused_percent",
+    "rss_mb",
     "startup_ms",
 };
 constexpr int FigureCount = sizeof FigureNames / sizeof FigureNames[0];

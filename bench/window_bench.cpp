@@ -46,6 +46,8 @@ void Reap(pid_t pid, bool terminate) {
     waitpid(pid, &status, 0);
 }
 
+}  // namespace
+
 // Xvfb on a free display it picks itself; the display number, or -1.
 int StartXvfb(pid_t* xvfb) {
     int fds[2];
@@ -88,6 +90,8 @@ int StartXvfb(pid_t* xvfb) {
     return end == number ? -1 : static_cast<int>(display);
 }
 
+namespace {
+
 // The environment with the display set to ours, the dummy audio driver,
 // and no video driver chosen.
 std::vector<std::string> ChildEnvironment(int display) {
@@ -106,7 +110,9 @@ std::vector<std::string> ChildEnvironment(int display) {
     return env;
 }
 
-bool SpawnChild(int display, int frames, Spawned* child) {
+}  // namespace
+
+bool SpawnBenchChild(int display, const char* option, const char* argument, pid_t* pid, int* out) {
     char self[4096];
     const ssize_t length = readlink("/proc/self/exe", self, sizeof self - 1);
     int fds[2];
@@ -120,22 +126,29 @@ bool SpawnChild(int display, int frames, Spawned* child) {
         envp.push_back(entry.data());
     }
     envp.push_back(nullptr);
-    std::string option = WindowChildOption;
-    std::string count = std::to_string(frames);
-    char* argv[] = {self, option.data(), count.data(), nullptr};
+    std::string optionText = option;
+    std::string argumentText = argument;
+    char* argv[] = {self, optionText.data(), argumentText.data(), nullptr};
     posix_spawn_file_actions_t actions;
     posix_spawn_file_actions_init(&actions);
     posix_spawn_file_actions_adddup2(&actions, fds[1], STDOUT_FILENO);
     posix_spawn_file_actions_addclose(&actions, fds[0]);
-    const int failed = posix_spawn(&child->pid, self, &actions, nullptr, argv, envp.data());
+    const int failed = posix_spawn(pid, self, &actions, nullptr, argv, envp.data());
     posix_spawn_file_actions_destroy(&actions);
     close(fds[1]);
     if (failed != 0) {
         close(fds[0]);
         return false;
     }
-    child->out = fds[0];
+    *out = fds[0];
     return true;
+}
+
+namespace {
+
+bool SpawnChild(int display, int frames, Spawned* child) {
+    return SpawnBenchChild(display, WindowChildOption, std::to_string(frames).c_str(), &child->pid,
+                           &child->out);
 }
 
 // The child's report: one line per present, then its renderer.

@@ -4,6 +4,8 @@
 // every present.
 #pragma once
 
+#include <sys/types.h>
+
 constexpr const char* WindowChildOption = "--window-child";
 // `--window-seconds=N` on the bench's command line; 50 unless given.
 constexpr const char* WindowSecondsOption = "--window-seconds=";
@@ -11,3 +13,13 @@ constexpr const char* WindowSecondsOption = "--window-seconds=";
 void SetWindowSeconds(int seconds);
 // The child's whole run, `frames` presents; its exit code.
 int RunWindowChild(int frames);
+
+// Xvfb on a free display of its own choosing: the display number, or -1.
+int StartXvfb(pid_t* xvfb);
+// The bench itself as `option argument` on that display with the dummy audio
+// driver; its stdout is `out`.
+bool SpawnBenchChild(int display, const char* option, const char* argument, pid_t* pid, int* out);
+
+constexpr const char* CpuChildOption = "--cpu-child";
+// The game in the window as `mode` (title, play or paused) until SIGTERM.
+int RunCpuChild(const char* mode);

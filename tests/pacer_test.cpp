@@ -98,16 +98,18 @@ TEST(PacerStepTest, SleepsUntilTheMarginThenSpinsThenGoes) {
     }
 }
 
-TEST(PacerSpinMarginTest, TheSecondLatestRecentWakeUpPlusALittleWithinBounds) {
+TEST(PacerSpinMarginTest, TheLatestRecentWakeUpPlusALittleWithinBounds) {
     Pacer pacer = {};
     EXPECT_EQ(PacerSpinMargin(pacer), MaxSpinMarginNs);
-    // 117 wake-ups 60 us late, then 900, 400 and 200 us: the second latest
-    // is 400 us.
+    // 117 wake-ups 60 us late, then 900, 400 and 200 us.
     std::fill(pacer.wakeLateNs, pacer.wakeLateNs + WakeSamples, 60'000);
     pacer.wakeLateNs[3] = 900'000;
     pacer.wakeLateNs[60] = 400'000;
     pacer.wakeLateNs[119] = 200'000;
     pacer.wakeCount = WakeSamples;
+    EXPECT_EQ(PacerSpinMargin(pacer), 900'000 + WakeMarginNs);
+    // Once it is out of memory, the next latest sets it.
+    pacer.wakeLateNs[3] = 60'000;
     EXPECT_EQ(PacerSpinMargin(pacer), 400'000 + WakeMarginNs);
     // A loaded machine that wakes milliseconds late is not spun for.
     std::fill(pacer.wakeLateNs, pacer.wakeLateNs + WakeSamples, 4'000'000);
@@ -171,9 +173,11 @@ TEST_F(PacerTest, TenMinutesPresentedOnEveryDeadlineAfterAnEarlyStart) {
         const Shown shown = Frame(work / 2 + (k * 7919 % 1000) * 1'000);
         ExpectOnDeadline(shown, 0, k);
         if (k > WorkSamples) {
-            // The work started early by the lead and no earlier: the input
-            // is at most the longest recent work plus the margin old.
-            ASSERT_LE(shown.present - shown.workStart, 1'500'000 + LeadMarginNs + 4 * fake.readCost)
+            // The work started early by the lead and no earlier than the
+            // wake-ups' margin before it: the input is at most the longest
+            // recent work plus the margins old.
+            ASSERT_LE(shown.present - shown.workStart,
+                      1'500'000 + LeadMarginNs + WakeMarginNs + 4 * fake.readCost)
                 << "frame " << k;
             ASSERT_GE(shown.present - shown.workStart, 1'490'000) << "frame " << k;
         }
@@ -205,7 +209,7 @@ TEST_F(PacerTest, AWakeUpLaterThanTheMarginWidensIt) {
         ExpectOnDeadline(Frame(1'000'000), 0, k);
     }
     // Wake-ups turn 700 us late: the presents that follow come late by what
-    // the margin lacks, never early, until two such wake-ups widen it.
+    // the margin lacks, never early, until such a wake-up widens it.
     fake.oversleep = 700'000;
     int late = 0;
     for (int k = 201; k <= 260; ++k) {
@@ -214,7 +218,7 @@ TEST_F(PacerTest, AWakeUpLaterThanTheMarginWidensIt) {
         EXPECT_GE(shown.present, deadline) << "frame " << k;
         late += shown.present > deadline + 3 * fake.readCost ? 1 : 0;
     }
-    EXPECT_LE(late, 2);
+    EXPECT_LE(late, 1);
     EXPECT_GE(PacerSpinMargin(pacer), 700'000);
     ExpectOnDeadline(Frame(1'000'000), 0, 261);
 }
@@ -237,7 +241,8 @@ TEST_F(PacerTest, WorkLongerThanItsLeadPresentsAtOnceAndTheLeadGrows) {
     for (int k = 205; k <= 300; ++k) {
         const Shown shown = Frame(3'000'000);
         ExpectOnDeadline(shown, 0, k);
-        EXPECT_LE(shown.present - shown.workStart, 3'000'000 + LeadMarginNs + 4 * fake.readCost);
+        EXPECT_LE(shown.present - shown.workStart,
+                  3'000'000 + LeadMarginNs + WakeMarginNs + 4 * fake.readCost);
     }
     // Back to 1 ms: the lead shrinks once the long frames are out of memory.
     for (int k = 301; k <= 300 + WorkSamples; ++k) {

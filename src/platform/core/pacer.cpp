@@ -100,6 +100,13 @@ void WaitForDeadline(Pacer* pacer, PacerClock clock) {
 }
 
 void WaitForWorkStart(Pacer* pacer, PacerClock clock) {
-    WaitUntil(pacer, PacerDeadline(*pacer, pacer->framesDone + 1) - PacerLead(*pacer), clock);
+    // The work need not start to the microsecond: no spinning; the wake-up
+    // comes earlier by the margin a late one needs instead.
+    const int64_t wakeNs =
+        PacerDeadline(*pacer, pacer->framesDone + 1) - PacerLead(*pacer) - PacerSpinMargin(*pacer);
+    if (clock.nowNs() < wakeNs) {
+        clock.sleepUntilNs(wakeNs);
+        RecordWake(pacer, clock.nowNs() - wakeNs);
+    }
     pacer->workStartNs = clock.nowNs();
 }

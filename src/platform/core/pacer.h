@@ -15,11 +15,12 @@ constexpr int64_t NanosPerSecond = 1'000'000'000;
 constexpr int64_t FramesPerSecond = 60;
 constexpr int64_t FrameNs = NanosPerSecond / FramesPerSecond;
 // A sleep wakes a little late: the wait sleeps to its target less a margin
-// and spins the rest. The margin is learnt from the latest wake-ups: the
-// second latest of them (about the 99th percentile) plus a little, so that
-// a quiet machine spins some tenths of a millisecond a frame at most.
+// and spins the rest. The margin is learnt from the wake-ups of the last
+// second: the latest of them plus a little, so that a quiet machine spins
+// some tenths of a millisecond a frame at most. (The second latest let
+// about one present in a hundred come late on a busy machine.)
 constexpr int WakeSamples = 120;
-constexpr int WakeRankFromTop = 2;
+constexpr int WakeRankFromTop = 1;
 constexpr int64_t WakeMarginNs = 50'000;
 // Before any wake-up has been measured, and the most ever spun: a wake-up
 // later than this is the scheduler's, and spinning would not catch it.
@@ -82,5 +83,5 @@ void CountShownFrame(Pacer* pacer, int64_t nowNs);
 // deadline (at once when late; after a stall, with a new anchor).
 void WaitForDeadline(Pacer* pacer, PacerClock clock);
 // Returns when the next frame's work should start, its lead before its
-// deadline (at once if that has passed).
+// deadline (at once if that has passed), sleeping only.
 void WaitForWorkStart(Pacer* pacer, PacerClock clock);
