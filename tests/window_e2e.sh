@@ -132,14 +132,16 @@ for try in 1 2 3; do
     pressed=$EPOCHREALTIME
     (sleep 10 && kill -9 "$game_pid") 2>/dev/null &
     watchdog=$!
-    wait "$game_pid"
-    status=$?
+    status=0
+    wait "$game_pid" || status=$?
     ended=$EPOCHREALTIME
-    kill "$watchdog" 2>/dev/null
+    kill "$watchdog" 2>/dev/null || true
     game_pid=
     [[ $status -eq 0 ]] || fail "escape-$try: exit status $status, not 0"
     took=$(awk -v a="$pressed" -v b="$ended" 'BEGIN { printf "%d", (b - a) * 1000 }')
-    [[ -z $best || $took -lt $best ]] && best=$took
+    if [[ -z $best || $took -lt $best ]]; then
+        best=$took
+    fi
 done
 [[ $best -lt 300 ]] || fail "the game ends $best ms after Escape at best, not within 300"
 
@@ -150,8 +152,10 @@ size=$(xdotool getwindowgeometry "$window" | awk '/Geometry/ { print $2 }')
 [[ $size == 800x600 ]] || fail "--scale 2 on a 1024x768 screen opens $size, not 800x600"
 xdotool key Escape
 wait_exit scale2 0
-[[ $(wc -l <"$work/scale2.err") -eq 1 ]] && grep -q -- '--scale 2 does not fit' "$work/scale2.err" ||
+if [[ $(wc -l <"$work/scale2.err") -ne 1 ]] ||
+    ! grep -q -- '--scale 2 does not fit' "$work/scale2.err"; then
     fail "--scale 2 on a 1024x768 screen does not say once that it does not fit"
+fi
 
 # --- In the background nothing moves; a close request still ends it. -----
 start_game background
