@@ -4,7 +4,7 @@
 # complaint on descriptor 2, so the title shows and Escape ends the game with
 # status 0, as with the streams open.
 # Usage: window_closed_streams.sh PYROSKIP SOURCE-DIR
-set -uo pipefail
+set -euo pipefail
 game=$(realpath "$1")
 source_dir=$2
 # shellcheck source=window_lib.sh
@@ -24,7 +24,7 @@ for closed in "2>&-" "<&- >&- 2>&-"; do
     game_pid=$!
     window=
     for _ in $(seq 100); do
-        window=$(xdotool search --onlyvisible --name '^Pyroskip$' 2>/dev/null | head -1)
+        window=$(xdotool search --onlyvisible --name '^Pyroskip$' 2>/dev/null | head -1) || true
         [[ -n $window ]] && break
         sleep 0.1
     done
