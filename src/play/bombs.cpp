@@ -7,6 +7,7 @@
 #include "flight.h"
 #include "platform.h"
 #include "play_state.h"
+#include "player.h"
 #include "resources.h"
 
 namespace {
@@ -41,8 +42,8 @@ void LaunchBomb(Bomb& b, int lane) {
 void RiseBomb(Bomb& b, float yOld) {
     if (yOld > TurnLine) {
         if (yOld < GravityLine) {
-            b.vel.y += Gravity;
-            b.acc.y = Gravity;
+            b.vel.y += FlightGravity;
+            b.acc.y = FlightGravity;
         }
         b.pos.x += b.vel.x;
         b.pos.y = yOld + b.vel.y;
@@ -85,8 +86,8 @@ void FallBomb(Bomb& b, int slot) {
     }
     if (keepFalling) {
         b.pos.x += b.vel.x;
-        b.vel.y += Gravity;
-        b.acc.y = Gravity;
+        b.vel.y += FlightGravity;
+        b.acc.y = FlightGravity;
         b.pos.y += b.vel.y;
     } else {
         Detonate(b, slot);
@@ -100,20 +101,24 @@ void FallBomb(Bomb& b, int slot) {
 // The flash is black, grey or light grey, drawn afresh each frame. Calm
 // pictures draw it in one steady orange instead, about as bright as the sky,
 // so that it shows by its hue and does not flicker.
-void Flash(const Bomb& b, int shade, float cx, float cy) {
-    PlayState& s = playState;
+void DrawFlash(const Bomb& b, int shade) {
     const int grey = shade * 127;
     const Color color = CalmPictures() ? CalmFlashColor : ColorFromRgb(grey, grey, grey);
     const Vec2 shake = PictureShake();
     DrawFilledCircle(static_cast<int>(b.pos.x + shake.x), static_cast<int>(b.pos.y + shake.y), 70,
                      color);
-    // Invulnerability set by the first flash shields the player from the rest.
+}
+
+// Every frame of its flash, a blast reaching the square's centre (cx, cy)
+// costs a hit point; the invulnerability set by the first hit shields the
+// player from the rest.
+void HitPlayerInBlast(const Bomb& b, float cx, float cy) {
+    PlayState& s = playState;
     if (BlastReaches(cx, cy, b.pos.x, b.pos.y) && s.invulnSeconds == 0) {
         s.hp -= 1;
         PlaySoundHandle(resources.seHit, PlayOnce);
         s.invulnSeconds = 2;
     }
-    s.shakeOn = 1;
 }
 
 void DrawFragments(const Bomb& b, int timer) {
@@ -134,7 +139,9 @@ void ExplodeBomb(Bomb& b, int shade, float cx, float cy) {
         return;
     }
     if (timer > FlashUntil) {
-        Flash(b, shade, cx, cy);
+        DrawFlash(b, shade);
+        HitPlayerInBlast(b, cx, cy);
+        playState.shakeOn = 1;
     }
     if (timer >= FragmentsUntil && timer <= FlashUntil) {
         DrawFragments(b, timer);
@@ -177,8 +184,8 @@ void FallAndExplodeBombs() {
     for (int j = 0; j < s.activeSlots; ++j) {
         Bomb& b = s.bombs[j];
         const int shade = Rand(2);
-        const float cx = s.player.pos.x + 25.0f;
-        const float cy = s.player.pos.y + 25.0f;
+        const float cx = s.player.pos.x + PlayerCentreOffset;
+        const float cy = s.player.pos.y + PlayerCentreOffset;
         // A bomb that detonates on this visit flashes from the next frame on.
         switch (b.phase) {
             case BombFalling:

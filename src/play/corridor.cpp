@@ -60,7 +60,7 @@ void CorridorPass() {
                 p.active = 0;
             }
             if (p.pos.y < GravityLine || p.acc.y != 0.0f) {
-                p.acc.y = Gravity;
+                p.acc.y = FlightGravity;
             }
             p.vel.y = p.acc.y + vy;
             p.pos.y += p.vel.y;

@@ -1,6 +1,5 @@
 #include "ground.h"
 
-#include "flight.h"
 #include "platform.h"
 
 void DrawGround(Vec2 offset, float bottom) {

@@ -4,6 +4,10 @@
 
 #include "play_state.h"
 
+// The top of the ground: where bombs and corridor points end and the square
+// stands.
+constexpr float GroundLine = 500.0f;
+
 // Covers from the ground line down to `bottom`, moved by `offset` (the
 // screen's shake). The play screen reaches below the picture so that a shake
 // upwards shows no sky under the ground.

@@ -1,5 +1,6 @@
 #include "player.h"
 
+#include "ground.h"
 #include "input.h"
 #include "platform.h"
 #include "play_state.h"
@@ -7,15 +8,16 @@
 
 namespace {
 
-constexpr float GroundY = 450.0f;
-constexpr float RightEdgeX = 750.0f;
+// The highest y and x of the square's top-left corner: standing on the
+// ground, at the right edge of the screen.
+constexpr float GroundY = GroundLine - PlayerSide;
+constexpr float RightEdgeX = ScreenWidth - PlayerSide;
 constexpr float WalkStep = 7.5f;
 constexpr float JumpSpeed = -35.0f;
-constexpr float Gravity = 2.0f;
+constexpr float PlayerGravity = 2.0f;
 constexpr float DiveGravity = 5.0f;
 // Ordinary gravity stops adding once the fall is this fast; diving has no limit.
 constexpr float FallSpeedLimit = 12.0f;
-constexpr float Side = 50.0f;
 constexpr float DuckDrop = 20.0f;
 
 bool Held(PadBits bit) {
@@ -47,7 +49,7 @@ void MovePlayer() {
         }
     } else {
         vy = p.vel.y;
-        p.acc.y = Gravity;
+        p.acc.y = PlayerGravity;
         if (vy > FallSpeedLimit) {
             p.acc.y = 0.0f;
         }
@@ -81,8 +83,8 @@ void DrawPlayer() {
     const Vec2 shake = PictureShake();
     const float duck = Held(BitDown) ? DuckDrop : 0.0f;
     DrawFilledBox(static_cast<int>(pos.x + shake.x), static_cast<int>(duck + pos.y + shake.y),
-                  static_cast<int>(pos.x + shake.x + Side),
-                  static_cast<int>(pos.y + shake.y + Side), ColorBlack);
+                  static_cast<int>(pos.x + shake.x + PlayerSide),
+                  static_cast<int>(pos.y + shake.y + PlayerSide), ColorBlack);
 }
 
 void DrawPlayerLabels() {
@@ -92,7 +94,8 @@ void DrawPlayerLabels() {
     const int hp = playState.hp;
 
     const int width = MeasureFormattedIntWithFont(large, "%d", hp);
-    const int lx = static_cast<int>((pos.x + 25.0f + shake.x) - static_cast<float>(width / 2));
+    const int lx =
+        static_cast<int>((pos.x + PlayerCentreOffset + shake.x) - static_cast<float>(width / 2));
     const Color color = hp == 1 ? ColorFromRgb(255, 0, 0) : ColorWhite;
     DrawFormattedIntWithFont(lx, static_cast<int>(pos.y - 50.0f + shake.y), color, large,
                              ColorBlack, "%d", hp);

@@ -3,6 +3,7 @@
 #include "input.h"
 #include "platform.h"
 #include "play_state.h"
+#include "player.h"
 #include "resources.h"
 #include "screen_texts.h"
 #include "screens.h"
@@ -18,8 +19,9 @@ constexpr int GameClearCryFrames = 20;
 void DrawFinalScene() {
     DrawGround({0.0f, 0.0f}, 600.0f);
     const Vec2 pos = playState.player.pos;
-    DrawFilledBox(static_cast<int>(pos.x), static_cast<int>(pos.y), static_cast<int>(pos.x + 50.0f),
-                  static_cast<int>(pos.y + 50.0f), ColorBlack);
+    DrawFilledBox(static_cast<int>(pos.x), static_cast<int>(pos.y),
+                  static_cast<int>(pos.x + PlayerSide), static_cast<int>(pos.y + PlayerSide),
+                  ColorBlack);
 }
 
 int UpdateResult(int screen, int cryFrames, const char* cry, float cryOffsetX, const char* banner,

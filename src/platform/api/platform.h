@@ -1,8 +1,8 @@
 // The only door from the game to the machine: window, drawing, text, sound,
-// input, random numbers and the clock. Two backends implement the parts that
-// touch the outside world (platform_sdl for the real window, platform_headless
-// for the runner and the tests); drawing, text, random numbers and the calls
-// log are shared by both.
+// input, random numbers and the clock. Three backends implement the parts that
+// touch the outside world (platform/sdl for the real window, platform/headless
+// for the runner and the tests, platform/web for the browser page); drawing,
+// text, random numbers and the calls log are shared by all of them.
 #pragma once
 
 #include <cstdint>
@@ -106,10 +106,11 @@ struct SoundRef {
 // installed data directory found from the program's own place, ending in '/'
 // ("" when that place is unknown). Window backend only.
 const char* InstalledDataDir();
-// Decodes the whole file now. A handle, or -1 when it cannot be read or
-// decoded (one line on stderr naming the file). The window backend looks for
-// a relative path in the working directory first, then under
-// InstalledDataDir().
+// A handle, or -1 when the file cannot be used. The window backend decodes
+// the whole file now, names a file it cannot read or decode in one line on
+// stderr, and looks for a relative path in the working directory first, then
+// under InstalledDataDir(). The headless backend only checks, silently, that
+// the file opens; the page warns on the browser's console.
 int LoadSoundHandle(const char* path, int voices);
 // Always from the start, on the next of the handle's voices in rotation.
 // Handle -1 does nothing (the call is still logged).

@@ -59,7 +59,7 @@ void ClosePads();
 // it.
 bool FindDataFile(const char* relative, char* found, size_t size);
 
-// sdl_sound.cpp: the mixer; without an audio device the game runs silent.
+// sound.cpp: the mixer; without an audio device the game runs silent.
 void OpenAudio();
 // Both fade over a few milliseconds instead of cutting the sound.
 void PauseAllSound();
@@ -68,7 +68,7 @@ void ResumeAllSound();
 void ToggleMute();
 void CloseAudio();
 
-// sdl_messages.cpp: the event pump. Returns at once while the window is
+// messages.cpp: the event pump. Returns at once while the window is
 // active; otherwise handles events until it is active again or the end is
 // requested.
 void WaitWhileInactive();
