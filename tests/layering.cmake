@@ -6,7 +6,8 @@ set(layering_probes
   "play_includes_raster:game_play:1"
   "play_includes_shell:game_play:1"
   "screens_includes_shell:game_screens:1"
-  "sound_vetting_includes_sdl:platform_sound_vetting:1")
+  "sound_vetting_includes_sdl:platform_sound_vetting:1"
+  "shell_includes_replay:game:1")
 foreach(probe ${layering_probes})
   string(REPLACE ":" ";" fields ${probe})
   list(GET fields 0 name)

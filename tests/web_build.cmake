@@ -22,6 +22,12 @@ if(PYROSKIP_WEB_BUILD)
             1:50000 2:50000 3:50000 4:50000)
   set_tests_properties(wasm_runner_long_games PROPERTIES TIMEOUT 1800 LABELS web)
 
+  add_test(NAME wasm_runner_replays
+    COMMAND bash ${CMAKE_CURRENT_LIST_DIR}/replay/verify_on_runner.sh
+            $<TARGET_FILE:pyroskip-record-replay> $<TARGET_FILE:pyroskip-sim>
+            --wasm ${PYROSKIP_WEB_BUILD}/pyroskip-sim)
+  set_tests_properties(wasm_runner_replays PROPERTIES TIMEOUT 300 LABELS web)
+
   add_test(NAME browser_chromium
     COMMAND node --test ${CMAKE_CURRENT_LIST_DIR}/web/browser_test.mjs)
   set_tests_properties(browser_chromium PROPERTIES TIMEOUT 1500 LABELS "web;slow"

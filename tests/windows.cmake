@@ -28,16 +28,21 @@ if(PYROSKIP_WINDOWS_ZIP AND NOT PYROSKIP_SANITIZE)
              COMMAND bash ${windows_scripts}/runner_match.sh $<TARGET_FILE:pyroskip-soak>
                      $<TARGET_FILE:pyroskip-sim> ${windows_app} ${seed} 50000 2500)
   endforeach()
+  add_test(NAME windows_runner_replays
+           COMMAND bash ${CMAKE_CURRENT_LIST_DIR}/replay/verify_on_runner.sh
+                   $<TARGET_FILE:pyroskip-record-replay> $<TARGET_FILE:pyroskip-sim>
+                   --wine ${windows_app})
   set_tests_properties(windows_zip_contents windows_game windows_runner_seed1
-                       windows_runner_seed2
+                       windows_runner_seed2 windows_runner_replays
                        PROPERTIES FIXTURES_REQUIRED windows LABELS windows TIMEOUT 1200)
   set_tests_properties(windows_setup windows_zip_contents windows_game windows_runner_seed1
-                       windows_runner_seed2 PROPERTIES ENVIRONMENT "${windows_env}")
+                       windows_runner_seed2 windows_runner_replays
+                       PROPERTIES ENVIRONMENT "${windows_env}")
   set_tests_properties(windows_setup PROPERTIES LABELS windows)
   # One wine prefix, one wine server: its programs run one at a time, so that
   # the window test's desktop is never one started without a display.
   set_tests_properties(windows_setup windows_game windows_runner_seed1 windows_runner_seed2
-                       PROPERTIES RESOURCE_LOCK wine)
+                       windows_runner_replays PROPERTIES RESOURCE_LOCK wine)
 
   if(PYROSKIP_WINDOWS_TESTS)
     add_test(NAME windows_unit_tests

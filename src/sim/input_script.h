@@ -1,17 +1,15 @@
 // Input scripts of the headless runner: one frame per line, or SPEC*COUNT for
-// COUNT frames. SPEC is a 0x-prefixed hexadecimal word, key names joined by
-// '+' (down left right up confirm slow auto), or '.' for nothing held. Blank
-// lines and text after '#' are ignored.
+// COUNT frames, written as in replay/input_words.h. Blank lines and text
+// after '#' are ignored.
 #pragma once
 
 #include <cstdint>
 #include <string>
 #include <vector>
 
-struct ScriptRun {
-    uint32_t padBits;
-    uint64_t frames;
-};
+#include "replay/input_words.h"
+
+using ScriptRun = WordRun;
 
 struct InputScript {
     std::vector<ScriptRun> runs;

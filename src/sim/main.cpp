@@ -8,17 +8,20 @@
 #include "platform/core/standard_streams.h"
 #include "platform/headless/headless.h"
 #include "platform/headless/png.h"
+#include "replay/quote.h"
+#include "replay/replay_file.h"
+#include "replay/replay_run.h"
 #include "shell/shell.h"
 #include "sim/input_script.h"
 #include "sim/options.h"
 #include "sim/output.h"
-#include "sim/quote.h"
 #include "sim/system.h"
 #include "sim/trace.h"
 
 namespace {
 
 constexpr int ExitBadInput = 2;
+constexpr int ExitNotVerified = 1;
 
 int Fail(const std::string& message) {
     std::fprintf(stderr, "pyroskip-sim: %s\n", message.c_str());
@@ -38,6 +41,48 @@ bool ReadScript(const std::string& path, InputScript* script, std::string* error
         return false;
     }
     return true;
+}
+
+std::string NameOf(const std::string& path) {
+    return path == "-" ? std::string("<stdin>") : Quoted(path, QuotedPathBytes);
+}
+
+bool ReadReplay(const std::string& path, Replay* replay, std::string* error) {
+    std::string text;
+    if (!ReadScriptText(path, &text, error)) {
+        return false;
+    }
+    if (!ParseReplay(text, replay, error)) {
+        *error = NameOf(path) + ": " + *error;
+        return false;
+    }
+    return true;
+}
+
+// The verdict on a replay played to its end: one line, and the status.
+int ReportVerified(const std::string& path, const Replay& replay, const ReplayPlayer& player) {
+    const std::string name = NameOf(path);
+    std::string made;
+    if (replay.gameVersion != GameVersion) {
+        made = " (recorded by version " + Quoted(replay.gameVersion) + ", this is " + GameVersion +
+               ")";
+    }
+    if (player.firstBadFrame >= 0) {
+        std::fprintf(stderr,
+                     "pyroskip-sim: %s: checksum differs at frame %lld: the game does not play "
+                     "as recorded%s\n",
+                     name.c_str(), static_cast<long long>(player.firstBadFrame), made.c_str());
+        return ExitNotVerified;
+    }
+    if (!replay.contentIntact) {
+        std::fprintf(stderr,
+                     "pyroskip-sim: %s: edited: its lines do not match the hash in its end line\n",
+                     name.c_str());
+        return ExitNotVerified;
+    }
+    std::printf("%s: verified: %s; %lld frames\n", name.c_str(),
+                DescribeOutcome(player.watch).c_str(), static_cast<long long>(replay.totalFrames));
+    return 0;
 }
 
 }  // namespace
@@ -67,8 +112,16 @@ int main(int argc, char** argv) {
     if (!options.inputPath.empty() && !ReadScript(options.inputPath, &script, &error)) {
         return Fail(error);
     }
-    const int64_t frames =
+    const bool replaying = !options.replayPath.empty();
+    Replay replay{};
+    if (replaying && !ReadReplay(options.replayPath, &replay, &error)) {
+        return Fail(error);
+    }
+    int64_t frames =
         options.framesGiven ? options.frames : static_cast<int64_t>(script.totalFrames);
+    if (replaying) {
+        frames = replay.totalFrames;
+    }
     if (frames > 0x7FFFFFFF) {
         return Fail(Quoted(options.inputPath, QuotedPathBytes) +
                     ": script longer than 2147483647 frames; give --frames");
@@ -84,15 +137,22 @@ int main(int argc, char** argv) {
     headless.seed = options.seed;
     SetCalmPictures(options.calm);
     SetScreenLanguage(options.english ? LanguageEnglish : LanguageJapanese);
+    ReplayPlayer player{};
+    if (replaying) {
+        StartReplayPlayer(&player, &replay);
+    }
     callLog = outputs.calls.file;
     InitPlatform();
     LogFrameHeader(-1);
     StartUp();
     ScriptCursor cursor{0, 0};
     for (int frame = 0; frame < frames; ++frame) {
-        headless.padBits = NextScriptWord(script, &cursor);
+        headless.padBits = replaying ? NextReplayWord(&player) : NextScriptWord(script, &cursor);
         LogFrameHeader(frame);
         RunFrame();
+        if (replaying) {
+            CheckReplayFrame(&player);
+        }
         if (outputs.trace.file != nullptr) {
             WriteTraceLine(outputs.trace.file, frame);
         }
@@ -108,6 +168,9 @@ int main(int argc, char** argv) {
     ShutdownPlatform();
     if (!FinishSimOutputs(&outputs, &error)) {
         return Fail(error);
+    }
+    if (options.verify) {
+        return ReportVerified(options.replayPath, replay, player);
     }
     return 0;
 }

@@ -2,12 +2,13 @@
 
 #include <cstring>
 
-#include "sim/quote.h"
+#include "replay/quote.h"
 
 const char* const SimUsage =
     "usage: pyroskip-sim [--seed N] [--input FILE] [--frames N] [--trace FILE]\n"
     "                    [--calls FILE] [--png DIR [--every K]] [--calm]\n"
     "                    [--language ja|en] [--help]\n"
+    "       pyroskip-sim --replay FILE [--verify] [--trace FILE] [--calls FILE] [--png DIR]\n"
     "Plays the game without a window, from an input script, into files.\n"
     "  --seed N      seed of the random generator (0..4294967295, default 0)\n"
     "  --input FILE  input script, one frame per line or SPEC*COUNT; - is stdin\n"
@@ -16,7 +17,9 @@ const char* const SimUsage =
     "  --calls FILE  every drawing and sound call, frame by frame; - is stdout\n"
     "  --png DIR     DIR/frame-NNNNNN.png for every K-th frame (--every K, default 1)\n"
     "  --calm        calm pictures: no screen shake, a steady explosion flash\n"
-    "  --language L  screen texts in Japanese (ja, the game's own) or English (en)\n";
+    "  --language L  screen texts in Japanese (ja, the game's own) or English (en)\n"
+    "  --replay FILE plays a replay file: its seeds and input, all its frames\n"
+    "  --verify      checks the replay's checksums and says how its game ended\n";
 
 namespace {
 
@@ -56,9 +59,13 @@ bool ParseSimOptions(int argc, const char* const* argv, SimOptions* options, std
             options->calm = true;
             continue;
         }
+        if (name == "--verify") {
+            options->verify = true;
+            continue;
+        }
         const bool takesValue = name == "--seed" || name == "--input" || name == "--frames" ||
                                 name == "--trace" || name == "--calls" || name == "--png" ||
-                                name == "--every" || name == "--language";
+                                name == "--every" || name == "--language" || name == "--replay";
         if (!takesValue) {
             *error = "unknown option '" + Quoted(name) + "'";
             return false;
@@ -75,6 +82,7 @@ bool ParseSimOptions(int argc, const char* const* argv, SimOptions* options, std
                 return false;
             }
             options->seed = static_cast<uint32_t>(number);
+            options->seedGiven = true;
         } else if (name == "--frames" || name == "--every") {
             const bool every = name == "--every";
             if (!ParseUnsigned(value, MaxFrames, &number) || (every && number == 0)) {
@@ -103,9 +111,21 @@ bool ParseSimOptions(int argc, const char* const* argv, SimOptions* options, std
             options->tracePath = value;
         } else if (name == "--calls") {
             options->callsPath = value;
+        } else if (name == "--replay") {
+            options->replayPath = value;
         } else {
             options->pngDir = value;
         }
+    }
+    const bool replay = !options->replayPath.empty();
+    if (replay && (!options->inputPath.empty() || options->seedGiven || options->framesGiven)) {
+        *error =
+            "--replay takes the seeds and the input from the file: no --input, --seed or --frames";
+        return false;
+    }
+    if (options->verify && !replay) {
+        *error = "--verify needs --replay FILE";
+        return false;
     }
     return true;
 }

@@ -6,6 +6,7 @@
 
 struct SimOptions {
     uint32_t seed = 0;
+    bool seedGiven = false;
     std::string inputPath;  // "" = no script, "-" = stdin
     bool framesGiven = false;
     int64_t frames = 0;
@@ -15,6 +16,8 @@ struct SimOptions {
     int64_t every = 1;
     bool calm = false;
     bool english = false;
+    std::string replayPath;  // input and seeds from a replay file
+    bool verify = false;     // check the replay's checksums and completion mark
     bool help = false;
 };
 

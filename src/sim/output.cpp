@@ -4,7 +4,7 @@
 #include <cstring>
 
 #include "platform/headless/png.h"
-#include "sim/quote.h"
+#include "replay/quote.h"
 
 namespace {
 
@@ -34,13 +34,14 @@ bool PlanSimOutputs(const SimOptions& options, SimOutputs* outputs, std::string*
     SimNamedFile* named = outputs->named;
     int& count = outputs->namedCount;
     count = 0;
-    if (options.inputPath == "-") {
+    const bool replay = !options.replayPath.empty();
+    const std::string& input = replay ? options.replayPath : options.inputPath;
+    const char* role = replay ? "replay" : "input script";
+    if (input == "-") {
         // Where the system can name standard input's file, /dev/stdin leads there.
-        named[count++] = {"input script", "<stdin>", FinalPath("/dev/stdin"), KeyOfStandardInput(),
-                          false};
-    } else if (!options.inputPath.empty()) {
-        named[count++] = {"input script", options.inputPath, FinalPath(options.inputPath),
-                          KeyOfPath(options.inputPath), false};
+        named[count++] = {role, "<stdin>", FinalPath("/dev/stdin"), KeyOfStandardInput(), false};
+    } else if (!input.empty()) {
+        named[count++] = {role, input, FinalPath(input), KeyOfPath(input), false};
     }
     const struct {
         const std::string& path;

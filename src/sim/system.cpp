@@ -7,7 +7,7 @@
 #include <cerrno>
 #include <cstring>
 
-#include "sim/quote.h"
+#include "replay/quote.h"
 #include "sim/system_os.h"
 
 namespace {

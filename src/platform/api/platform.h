@@ -59,6 +59,16 @@ int MillisecondClock();
 uint32_t StartupSeedValue();
 // MT19937 with the 1998 reference seeding.
 void SeedRandom(uint32_t seed);
+// The two values a run seeds the generator with: when the platform starts and
+// at start-up (the window takes both from its clock, the runner and the page
+// from their seed). A replay records them, and sets them before
+// InitPlatform to play the run again.
+struct RunSeeds {
+    uint32_t platformStart;
+    uint32_t startUp;
+};
+RunSeeds CurrentRunSeeds();
+void SetRunSeeds(RunSeeds seeds);
 // An integer from 0 to n inclusive: high 32 bits of (next output * (n + 1)).
 int Rand(int n);
 // Number of Rand draws since program start.

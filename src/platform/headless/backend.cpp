@@ -12,11 +12,22 @@ HeadlessControls headless = {0, 0, false, 0};
 namespace {
 
 int soundsLoaded = 0;
+// Seeds a replay set for the next start; otherwise both are headless.seed.
+bool seedsGiven = false;
+RunSeeds givenSeeds = {0, 0};
+bool startUpSeedGiven = false;
+uint32_t startUpSeed = 0;
 
 }  // namespace
 
 int InitPlatform() {
     headless.framesPresented = 0;
+    startUpSeedGiven = seedsGiven;
+    if (seedsGiven) {
+        headless.seed = givenSeeds.platformStart;
+        startUpSeed = givenSeeds.startUp;
+        seedsGiven = false;
+    }
     SeedRandom(headless.seed);
     return 0;
 }
@@ -38,7 +49,16 @@ int MillisecondClock() {
 }
 
 uint32_t StartupSeedValue() {
-    return headless.seed;
+    return startUpSeedGiven ? startUpSeed : headless.seed;
+}
+
+RunSeeds CurrentRunSeeds() {
+    return {headless.seed, StartupSeedValue()};
+}
+
+void SetRunSeeds(RunSeeds seeds) {
+    givenSeeds = seeds;
+    seedsGiven = true;
 }
 
 int LoadSoundHandle(const char* path, int) {

@@ -36,6 +36,8 @@ void SleepUntilNs(int64_t targetNs);
 extern Pacer framePacer;
 // After any long wait: the next frame is one frame from now.
 void ReanchorFramePacer();
+// What InitPlatform seeds the generator with: the clock, or a replay's seed.
+uint32_t PlatformStartSeed();
 
 // input.cpp: the keyboard, and the first game pad, opened and replaced as
 // pads come and go. Presses are kept until the next poll; presses made while

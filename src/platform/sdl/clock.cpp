@@ -4,6 +4,14 @@
 
 Pacer framePacer = {};
 
+namespace {
+
+// Read from the clock when they are first needed, unless a replay gave them.
+RunSeeds runSeeds = {0, 0};
+bool seedsGiven = false;
+
+}  // namespace
+
 void ReanchorFramePacer() {
     AnchorPacer(&framePacer, MonotonicNs());
 }
@@ -12,6 +20,25 @@ int MillisecondClock() {
     return static_cast<int>(SDL_GetTicks() & 0x7FFFFFFFu);
 }
 
+uint32_t PlatformStartSeed() {
+    if (!seedsGiven) {
+        runSeeds.platformStart = static_cast<uint32_t>(MillisecondClock());
+    }
+    return runSeeds.platformStart;
+}
+
 uint32_t StartupSeedValue() {
-    return static_cast<uint32_t>(MillisecondClock());
+    if (!seedsGiven) {
+        runSeeds.startUp = static_cast<uint32_t>(MillisecondClock());
+    }
+    return runSeeds.startUp;
+}
+
+RunSeeds CurrentRunSeeds() {
+    return runSeeds;
+}
+
+void SetRunSeeds(RunSeeds seeds) {
+    runSeeds = seeds;
+    seedsGiven = true;
 }

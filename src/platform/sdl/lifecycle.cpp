@@ -43,7 +43,7 @@ int InitPlatform() {
     }
     OpenPads();
     OpenAudio();
-    SeedRandom(static_cast<uint32_t>(MillisecondClock()));
+    SeedRandom(PlatformStartSeed());
     ReanchorFramePacer();
     return 0;
 }

@@ -27,6 +27,7 @@ namespace {
 
 struct Page {
     uint32_t seed;
+    uint32_t startUpSeed;
     uint32_t padBits;
     bool started;
 };
@@ -66,7 +67,16 @@ int MillisecondClock() {
 }
 
 uint32_t StartupSeedValue() {
-    return page.seed;
+    return page.startUpSeed;
+}
+
+RunSeeds CurrentRunSeeds() {
+    return {page.seed, page.startUpSeed};
+}
+
+void SetRunSeeds(RunSeeds seeds) {
+    page.seed = seeds.platformStart;
+    page.startUpSeed = seeds.startUp;
 }
 
 int LoadSoundHandle(const char* path, int voices) {
@@ -120,6 +130,7 @@ PYROSKIP_EXPORT("pyroskip_start") void PyroskipStart(uint32_t seed) {
     }
     page.started = true;
     page.seed = seed;
+    page.startUpSeed = seed;
     InitPlatform();
     StartUp();
 }

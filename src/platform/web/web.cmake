@@ -36,10 +36,11 @@ web_folder_sources(web_platform_sources platform/core platform/text platform/tex
 add_library(web_platform STATIC ${web_platform_sources} ${baked_glyphs})
 target_include_directories(web_platform PUBLIC src src/platform/api)
 
-web_folder_sources(web_game_sources play screens shell)
+web_folder_sources(web_game_sources play screens shell replay)
 list(REMOVE_ITEM web_game_sources ${CMAKE_SOURCE_DIR}/src/shell/main.cpp)
 add_library(web_game STATIC ${web_game_sources})
 target_include_directories(web_game PUBLIC src/play src/screens src/shell)
+target_compile_definitions(web_game PRIVATE PYROSKIP_VERSION="${PROJECT_VERSION}")
 target_link_libraries(web_game PUBLIC web_platform)
 
 # The page's module: no main; the script calls its exports.
@@ -52,7 +53,10 @@ web_folder_sources(web_sim_sources sim)
 add_executable(pyroskip-sim-wasm ${web_sim_sources} src/platform/headless/backend.cpp
                src/platform/web/runner_directory.cpp src/platform/web/runner_no_png.cpp)
 target_link_libraries(pyroskip-sim-wasm PRIVATE web_game wasi-emulated-signal wasi-emulated-getpid)
-target_link_options(pyroskip-sim-wasm PRIVATE -Wl,--strip-all)
+# Reading a script takes a 64 KiB buffer on the stack: a stack of 1 MiB, put
+# first so that an overflow traps instead of overwriting the C library's data.
+target_link_options(pyroskip-sim-wasm PRIVATE -Wl,--strip-all -Wl,-z,stack-size=1048576
+                    -Wl,--stack-first)
 # The runner's POSIX system layer, with what WASI lacks filled in.
 set_source_files_properties(src/sim/system_posix.cpp PROPERTIES COMPILE_OPTIONS
   "-D_WASI_EMULATED_SIGNAL;-D_WASI_EMULATED_GETPID;-include;${CMAKE_SOURCE_DIR}/src/platform/web/wasi_posix_compat.h")

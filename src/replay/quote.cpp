@@ -1,4 +1,4 @@
-#include "sim/quote.h"
+#include "replay/quote.h"
 
 namespace {
 

@@ -1,0 +1,148 @@
+#include "replay/replay_run.h"
+
+#include "play/play_state.h"
+#include "replay/trace_line.h"
+#include "shell/shell.h"
+
+const char* const GameVersion = PYROSKIP_VERSION;
+
+namespace {
+
+constexpr int StartingHitPoints = 5;
+
+uint64_t HashTraceLine(uint64_t hash, int64_t frame) {
+    char line[TraceLineBytes];
+    return HashBytes(hash, line, FormatTraceLine(line, frame));
+}
+
+}  // namespace
+
+bool WatchFrame(GameWatch* watch, int64_t frame) {
+    const int previous = watch->screen;
+    watch->screen = currentScreen;
+    if (previous == Title && currentScreen == Play) {
+        watch->current = {false, options.level, options.autoMode != 0, false, frame, -1, 0};
+        return false;
+    }
+    if (previous == Play && (currentScreen == GameOver || currentScreen == GameClear)) {
+        GameOutcome& game = watch->current;
+        game.finished = true;
+        game.won = currentScreen == GameClear;
+        game.endFrame = frame;
+        game.hitsTaken = StartingHitPoints - playState.hp;
+        watch->lastFinished = game;
+        return true;
+    }
+    return false;
+}
+
+void StartReplayPlayer(ReplayPlayer* player, const Replay* replay) {
+    *player = {replay, 0, 0, 0, HashStart, 0, -1, {Title, {}, {}}};
+    SetRunSeeds(replay->seeds);
+}
+
+uint32_t NextReplayWord(ReplayPlayer* player) {
+    const Replay& replay = *player->replay;
+    if (player->run >= replay.runs.size()) {
+        return 0;
+    }
+    const WordRun& run = replay.runs[player->run];
+    if (++player->frameInRun >= run.frames) {
+        ++player->run;
+        player->frameInRun = 0;
+    }
+    return run.padBits;
+}
+
+void CheckReplayFrame(ReplayPlayer* player) {
+    const Replay& replay = *player->replay;
+    const int64_t frame = player->frame++;
+    WatchFrame(&player->watch, frame);
+    if (frame < replay.start || player->nextCheck >= replay.checks.size()) {
+        return;
+    }
+    player->hash = HashTraceLine(player->hash, frame);
+    // The last frame's checksum may follow a check of the same frame.
+    while (player->nextCheck < replay.checks.size() &&
+           replay.checks[player->nextCheck].frame == frame) {
+        if (replay.checks[player->nextCheck].hash != player->hash && player->firstBadFrame < 0) {
+            player->firstBadFrame = frame;
+        }
+        ++player->nextCheck;
+    }
+}
+
+bool ReplayOver(const ReplayPlayer& player) {
+    return player.frame >= player.replay->totalFrames;
+}
+
+void StartReplayRecorder(ReplayRecorder* recorder, bool keepSession) {
+    *recorder = {};
+    recorder->seeds = CurrentRunSeeds();
+    recorder->session.gameVersion = GameVersion;
+    recorder->session.seeds = recorder->seeds;
+    recorder->sessionHash = HashStart;
+    recorder->keepSession = keepSession;
+    recorder->kept.gameVersion = GameVersion;
+    recorder->kept.seeds = recorder->seeds;
+    recorder->watch.screen = currentScreen;
+}
+
+bool RecordFrame(ReplayRecorder* recorder, uint32_t word) {
+    Replay& session = recorder->session;
+    if (!session.runs.empty() && session.runs.back().padBits == word &&
+        session.runs.back().frames < MaxRunFrames) {
+        ++session.runs.back().frames;
+    } else {
+        session.runs.push_back({word, 1});
+    }
+    const int64_t frame = session.totalFrames++;
+    const int before = recorder->watch.screen;
+    const bool finished = WatchFrame(&recorder->watch, frame);
+    if (recorder->keepSession) {
+        recorder->sessionHash = HashTraceLine(recorder->sessionHash, frame);
+        if (IsCheckFrame(0, session.totalFrames)) {
+            session.checks.push_back({frame, recorder->sessionHash});
+        }
+    }
+    if (before == Title && recorder->watch.screen == Play) {
+        recorder->gameStart = frame;
+        recorder->gameChecks.clear();
+        recorder->gameHash = HashStart;
+    }
+    if (before == Play || recorder->watch.screen == Play) {
+        recorder->gameHash = HashTraceLine(recorder->gameHash, frame);
+        if (IsCheckFrame(recorder->gameStart, session.totalFrames)) {
+            recorder->gameChecks.push_back({frame, recorder->gameHash});
+        }
+    }
+    if (finished) {
+        Replay& kept = recorder->kept;
+        kept.start = recorder->gameStart;
+        kept.runs = session.runs;
+        kept.totalFrames = session.totalFrames;
+        kept.checks = recorder->gameChecks;
+        kept.checks.push_back({frame, recorder->gameHash});
+    }
+    return finished;
+}
+
+std::string FinishedGameReplay(const ReplayRecorder& recorder) {
+    return FormatReplay(recorder.kept);
+}
+
+std::string SessionReplay(const ReplayRecorder& recorder) {
+    Replay session = recorder.session;
+    session.checks.push_back({session.totalFrames - 1, recorder.sessionHash});
+    return FormatReplay(session);
+}
+
+std::string DescribeOutcome(const GameWatch& watch) {
+    const GameOutcome& game = watch.lastFinished;
+    if (!game.finished) {
+        return "no game finished";
+    }
+    return "level " + std::to_string(game.level) + (game.autoMode ? ", AUTO, " : ", ") +
+           (game.won ? "won" : "lost") + " on frame " + std::to_string(game.endFrame) + ", " +
+           std::to_string(game.hitsTaken) + (game.hitsTaken == 1 ? " hit" : " hits") + " taken";
+}

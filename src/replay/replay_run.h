@@ -1,0 +1,83 @@
+// Recording a run into a replay and playing one back, frame by frame, around
+// the shell's frames: the same for the runner, the window and the page.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "replay/replay_file.h"
+
+extern const char* const GameVersion;
+
+// A finished game as the result screen shows it.
+struct GameOutcome {
+    bool finished;
+    int level;
+    bool autoMode;
+    bool won;
+    int64_t startFrame;  // the title frame that started it
+    int64_t endFrame;    // the frame that showed its result
+    int hitsTaken;
+};
+
+// Follows the screens from frame to frame to see games start and end.
+struct GameWatch {
+    int screen;
+    GameOutcome current;
+    GameOutcome lastFinished;
+};
+
+// After each frame. True on the frame a game finished.
+bool WatchFrame(GameWatch* watch, int64_t frame);
+
+// ---- Playing ---------------------------------------------------------------
+struct ReplayPlayer {
+    const Replay* replay;
+    size_t run;
+    uint64_t frameInRun;
+    int64_t frame;  // frames played
+    uint64_t hash;
+    size_t nextCheck;
+    // The first checksum that differs: its frame, or -1 while all agree.
+    int64_t firstBadFrame;
+    GameWatch watch;
+};
+
+// Before InitPlatform: the run starts with the replay's seeds.
+void StartReplayPlayer(ReplayPlayer* player, const Replay* replay);
+// This frame's input word; nothing held past the end.
+uint32_t NextReplayWord(ReplayPlayer* player);
+// After the frame: its trace line counts into the checksum, which is
+// compared at each check.
+void CheckReplayFrame(ReplayPlayer* player);
+bool ReplayOver(const ReplayPlayer& player);
+
+// ---- Recording -------------------------------------------------------------
+// The whole run's input and, for the run and for the game in progress, the
+// checksums; the run-length code keeps a long session small.
+struct ReplayRecorder {
+    RunSeeds seeds;
+    Replay session;
+    uint64_t sessionHash;
+    bool keepSession;
+    // The game in progress, from the title frame that started it.
+    int64_t gameStart;
+    std::vector<ReplayCheck> gameChecks;
+    uint64_t gameHash;
+    // The last finished game, with the run-up from start-up.
+    Replay kept;
+    GameWatch watch;
+};
+
+// After StartUp, so that the seeds are known. With `keepSession` the whole
+// run is kept with checksums from its first frame.
+void StartReplayRecorder(ReplayRecorder* recorder, bool keepSession);
+// After each frame, with the word it ran on. True on the frame a game
+// finished: its replay is then FinishedGameReplay.
+bool RecordFrame(ReplayRecorder* recorder, uint32_t word);
+std::string FinishedGameReplay(const ReplayRecorder& recorder);
+std::string SessionReplay(const ReplayRecorder& recorder);
+
+// "level 5, AUTO, won on frame 3731, 2 hits taken", or "no game finished".
+std::string DescribeOutcome(const GameWatch& watch);

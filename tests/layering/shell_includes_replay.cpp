@@ -1,0 +1,2 @@
+// Must not compile: the game sits below its replays.
+#include "replay/replay_file.h"

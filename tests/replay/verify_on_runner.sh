@@ -1,0 +1,52 @@
+#!/usr/bin/env bash
+# The runner of another platform reads the native runner's replays alike: a
+# level-5 AUTO game and a lost level-1 game verify with the same line, a copy
+# cut at two thirds is refused, and an edited input is caught at the same
+# frame.
+# usage: verify_on_runner.sh RECORD-REPLAY NATIVE-SIM (--wasm WASM-SIM | --wine APP-DIR)
+set -uo pipefail
+record=$1
+native=$2
+kind=$3
+other=$4
+work=$(mktemp -d)
+trap 'rm -rf "$work"' EXIT
+fail() {
+    echo "FAIL: $*" >&2
+    exit 1
+}
+if [[ $kind == --wine ]]; then
+    source "$(dirname "$0")/../windows/wine_lib.sh"
+    # Relative paths: wine maps the working directory to a drive of its own.
+    run_other() { $wine "$other/pyroskip-sim.exe" "$@"; }
+else
+    run_other() { "$other" "$@"; }
+fi
+
+printf 'right\n.\nright\n.\nright\n.\nright\n.\nauto+confirm*3\nauto*4000\n' >"$work/five.txt"
+printf 'confirm\n.*30\nright*200\nleft*300\nslow+right*120\n.*3400\n' >"$work/one.txt"
+"$record" --seed 11 --input "$work/five.txt" --kept >"$work/five.replay" || fail "no level-5 replay"
+"$record" --seed 3 --input "$work/one.txt" --kept >"$work/one.replay" || fail "no level-1 replay"
+head -c $(($(wc -c <"$work/five.replay") * 2 / 3)) "$work/five.replay" >"$work/cut.replay"
+# Up held for one run of the level-1 game's second half.
+awk '/^check/ { n++ } n == 10 && !/^check/ && !done { sub(/^[^*]*/, "up"); done = 1 } { print }' \
+    "$work/one.replay" >"$work/edited.replay"
+
+cd "$work"
+for name in five one cut edited; do
+    native_status=0
+    other_status=0
+    "$native" --replay "$name.replay" --verify >"$name.native" 2>&1 || native_status=$?
+    run_other --replay "$name.replay" --verify >"$name.other" 2>&1 || other_status=$?
+    [[ $native_status -eq $other_status ]] ||
+        fail "$name: status $native_status natively, $other_status on the other runner"
+    # Line endings aside (Windows' stderr), the same words.
+    tr -d '\r' <"$name.other" >"$name.other.lf"
+    cmp -s "$name.native" "$name.other.lf" ||
+        fail "$name: natively '$(cat "$name.native")', on the other runner '$(cat "$name.other.lf")'"
+    echo "$name: status $native_status: $(cat "$name.native")"
+done
+grep -q 'verified: level 5, AUTO, ' five.native || fail "the level-5 game: $(cat five.native)"
+grep -q 'verified: level 1, lost' one.native || fail "the level-1 game: $(cat one.native)"
+grep -q 'cut short' cut.native || fail "the cut copy: $(cat cut.native)"
+grep -q 'checksum differs at frame' edited.native || fail "the edited game: $(cat edited.native)"

@@ -1,0 +1,379 @@
+// Replay files: the input words they share with scripts, recording a run and
+// playing it back, and the runner's --replay and --verify on good and broken
+// files.
+#include <gtest/gtest.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "game_fixture.h"
+#include "platform/core/random.h"
+#include "replay/input_words.h"
+#include "replay/replay_file.h"
+#include "replay/replay_run.h"
+#include "sim/input_script.h"
+
+namespace {
+
+// A level-5 AUTO game: four presses of right take the title from level 1 to
+// 5, then confirm with AUTO held starts it.
+const char* const LevelFiveAutoScript =
+    "right\n.\nright\n.\nright\n.\nright\n.\n"  // level 5
+    "auto+confirm*3\n"                          // AUTO, start
+    "auto*1500\nright*40\n.*2200\n";
+
+// A level-1 game without AUTO, walking right and left across the ground.
+const char* const LevelOneScript = "confirm\n.*30\nright*200\nleft*300\nslow+right*120\n.*3400\n";
+
+// A run's trace counts the draws since its process began: a run in this
+// process starts the count afresh, as the runner's does.
+void StartCountingDraws() {
+    RandomState state;
+    SaveRandomState(&state);
+    state.draws = 0;
+    RestoreRandomState(state);
+}
+
+struct Recorded {
+    std::string kept;     // the last finished game with its run-up
+    std::string session;  // the whole run
+};
+
+Recorded Record(const std::string& scriptText, uint32_t seed) {
+    InputScript script{};
+    int line = 0;
+    std::string reason;
+    EXPECT_TRUE(ParseInputScript(scriptText, &script, &line, &reason)) << reason;
+    StartCountingDraws();
+    StartProgram(seed);
+    ReplayRecorder recorder;
+    StartReplayRecorder(&recorder, true);
+    ScriptCursor cursor{0, 0};
+    for (uint64_t frame = 0; frame < script.totalFrames; ++frame) {
+        headless.padBits = NextScriptWord(script, &cursor);
+        RunFrame();
+        RecordFrame(&recorder, padBits);
+    }
+    Recorded recorded;
+    if (recorder.kept.totalFrames > 0) {
+        recorded.kept = FinishedGameReplay(recorder);
+    }
+    recorded.session = SessionReplay(recorder);
+    return recorded;
+}
+
+std::vector<std::string> SplitLines(const std::string& text) {
+    std::vector<std::string> lines;
+    std::istringstream in(text);
+    for (std::string line; std::getline(in, line);) {
+        lines.push_back(line);
+    }
+    return lines;
+}
+
+std::string JoinLines(const std::vector<std::string>& lines) {
+    std::string text;
+    for (const std::string& line : lines) {
+        text += line + "\n";
+    }
+    return text;
+}
+
+struct Result {
+    int status;
+    std::string out;
+    std::string err;
+};
+
+std::string ReadFile(const std::string& path) {
+    std::ifstream file(path, std::ios::binary);
+    std::ostringstream text;
+    text << file.rdbuf();
+    return text.str();
+}
+
+struct ReplayRunnerTest : ::testing::Test {
+    std::string dir;
+    void SetUp() override {
+        char name[] = "/tmp/pyroskip-replay-test-XXXXXX";
+        ASSERT_NE(mkdtemp(name), nullptr);
+        dir = name;
+    }
+    void TearDown() override { std::system(("rm -rf '" + dir + "'").c_str()); }
+    std::string Write(const std::string& name, const std::string& text) {
+        std::ofstream(dir + "/" + name, std::ios::binary) << text;
+        return dir + "/" + name;
+    }
+    Result Run(const std::string& args) {
+        const std::string command = "cd '" PYROSKIP_SOURCE_DIR "' && '" PYROSKIP_SIM "' " + args +
+                                    " >'" + dir + "/out' 2>'" + dir + "/err'";
+        const int raw = std::system(command.c_str());
+        return {WEXITSTATUS(raw), ReadFile(dir + "/out"), ReadFile(dir + "/err")};
+    }
+    Result Verify(const std::string& text) {
+        return Run("--replay '" + Write("r.txt", text) + "' --verify");
+    }
+};
+
+}  // namespace
+
+TEST(InputWords, RunsWrittenAsTheyAreReadBack) {
+    const struct {
+        WordRun run;
+        const char* line;
+    } cases[] = {
+        {{0, 60}, ".*60"},
+        {{BitConfirm, 1}, "confirm"},
+        {{BitConfirm | BitAuto, 3}, "confirm+auto*3"},
+        {{BitDown | BitLeft | BitRight | BitUp | BitSlow, 2}, "down+left+right+up+slow*2"},
+        // A bit no key name covers: the whole word in hexadecimal.
+        {{BitLeft | 0x100, 7}, "0x00000102*7"},
+        {{0xFFFFFFFFu, MaxRunFrames}, "0xffffffff*4294967296"},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(FormatWordRun(c.run), c.line);
+        WordRun back{};
+        std::string reason;
+        ASSERT_TRUE(ParseWordRun(c.line, &back, &reason)) << c.line << ": " << reason;
+        EXPECT_EQ(back.padBits, c.run.padBits) << c.line;
+        EXPECT_EQ(back.frames, c.run.frames) << c.line;
+    }
+}
+
+// The replay of a game plays the same frames as the script it was played
+// from: same seed, same words, and the kept game names its start.
+TEST(ReplayRecording, KeptGameHoldsItsRunUpAndPlaysBackWithEveryCheckAgreeing) {
+    const Recorded recorded = Record(LevelFiveAutoScript, 7);
+    Replay replay;
+    std::string error;
+    ASSERT_TRUE(ParseReplay(recorded.kept, &replay, &error)) << error;
+    EXPECT_EQ(replay.seeds.platformStart, 7u);
+    EXPECT_EQ(replay.seeds.startUp, 7u);
+    // Eight title frames choose level 5, the ninth starts the game.
+    EXPECT_EQ(replay.start, 8);
+    EXPECT_TRUE(replay.contentIntact);
+    // A check for every 60 frames from the start, and the last frame's.
+    EXPECT_EQ(static_cast<int64_t>(replay.checks.size()),
+              (replay.totalFrames - replay.start) / FramesPerCheck + 1);
+    EXPECT_LT(recorded.kept.size(), 20000u);
+
+    ReplayPlayer player;
+    StartReplayPlayer(&player, &replay);
+    ResetRun();
+    headless = {};
+    StartCountingDraws();
+    InitPlatform();
+    StartUp();
+    while (!ReplayOver(player)) {
+        headless.padBits = NextReplayWord(&player);
+        RunFrame();
+        CheckReplayFrame(&player);
+    }
+    EXPECT_EQ(player.firstBadFrame, -1);
+    EXPECT_EQ(player.nextCheck, replay.checks.size());
+    const GameOutcome& game = player.watch.lastFinished;
+    ASSERT_TRUE(game.finished);
+    EXPECT_EQ(game.level, 5);
+    EXPECT_TRUE(game.autoMode);
+    EXPECT_EQ(game.startFrame, 8);
+    EXPECT_EQ(game.endFrame, replay.totalFrames - 1);
+}
+
+// FNV-1a over the trace lines from the start to each check, as the format
+// describes it, computed here from the runner's own trace.
+TEST_F(ReplayRunnerTest, PlaysTheScriptsGameAndItsChecksumsHashTheTrace) {
+    const Recorded recorded = Record(LevelOneScript, 3);
+    const std::string replay = Write("session.txt", recorded.session);
+    ASSERT_EQ(Run("--replay '" + replay + "' --trace '" + dir + "/replayed.jsonl'").status, 0);
+    const std::string script = Write("script.txt", LevelOneScript);
+    ASSERT_EQ(Run("--seed 3 --input '" + script + "' --trace '" + dir + "/scripted.jsonl'").status,
+              0);
+    const std::string trace = ReadFile(dir + "/scripted.jsonl");
+    ASSERT_EQ(ReadFile(dir + "/replayed.jsonl"), trace);
+
+    const std::vector<std::string> traceLines = SplitLines(trace);
+    uint64_t hash = 0xcbf29ce484222325ull;
+    std::vector<std::string> expected;
+    for (size_t frame = 0; frame < traceLines.size(); ++frame) {
+        for (char c : traceLines[frame] + "\n") {
+            hash = (hash ^ static_cast<unsigned char>(c)) * 0x100000001b3ull;
+        }
+        char line[64];
+        std::snprintf(line, sizeof line, "check %zu %016llx", frame,
+                      static_cast<unsigned long long>(hash));
+        if ((frame + 1) % 60 == 0) {
+            expected.push_back(line);
+        }
+    }
+    std::vector<std::string> checks;
+    for (const std::string& line : SplitLines(recorded.session)) {
+        if (line.rfind("check ", 0) == 0) {
+            checks.push_back(line);
+        }
+    }
+    EXPECT_EQ(checks, expected);
+    char end[64];
+    std::snprintf(end, sizeof end, "end %zu %016llx ", traceLines.size(),
+                  static_cast<unsigned long long>(hash));
+    EXPECT_EQ(SplitLines(recorded.session).back().rfind(end, 0), 0u);
+
+    // The outcome, read from the trace: the first frame on a result screen.
+    size_t endFrame = 0;
+    while (endFrame < traceLines.size() &&
+           traceLines[endFrame].find("\"screen\":2") == std::string::npos &&
+           traceLines[endFrame].find("\"screen\":3") == std::string::npos) {
+        ++endFrame;
+    }
+    ASSERT_LT(endFrame, traceLines.size());
+    const bool won = traceLines[endFrame].find("\"screen\":3") != std::string::npos;
+    const size_t hp = traceLines[endFrame].find("\"hp\":");
+    const int hits = 5 - (traceLines[endFrame][hp + 5] - '0');
+    const Result verified = Run("--replay '" + replay + "' --verify");
+    EXPECT_EQ(verified.status, 0) << verified.err;
+    EXPECT_EQ(verified.out, replay + ": verified: level 1, " + (won ? "won" : "lost") +
+                                " on frame " + std::to_string(endFrame) + ", " +
+                                std::to_string(hits) + (hits == 1 ? " hit" : " hits") + " taken; " +
+                                std::to_string(traceLines.size()) + " frames\n");
+}
+
+// A checksum that is never compared, or a last one left out, would let an
+// edited game through.
+TEST_F(ReplayRunnerTest, AnEditedGameIsCaughtAtTheNextChecksum) {
+    const std::string kept = Record(LevelOneScript, 3).kept;
+    ASSERT_EQ(Verify(kept).status, 0);
+    std::vector<std::string> lines = SplitLines(kept);
+
+    // One input in the middle: up held instead, for as many frames.
+    int checksSeen = 0;
+    size_t edited = 0;
+    for (size_t i = 0; i < lines.size() && edited == 0; ++i) {
+        checksSeen += lines[i].rfind("check ", 0) == 0 ? 1 : 0;
+        if (checksSeen == 10 && lines[i].rfind("check ", 0) != 0) {
+            edited = i;
+        }
+    }
+    ASSERT_NE(edited, 0u);
+    std::vector<std::string> input = lines;
+    const size_t star = lines[edited].find('*');
+    input[edited] = "up" + (star == std::string::npos ? "" : lines[edited].substr(star));
+    size_t checkLine = edited + 1;
+    while (lines[checkLine].rfind("check ", 0) != 0) {
+        ++checkLine;
+    }
+    const std::string nextCheck = lines[checkLine];
+    const std::string frame = nextCheck.substr(6, nextCheck.find(' ', 6) - 6);
+    Result r = Verify(JoinLines(input));
+    EXPECT_EQ(r.status, 1);
+    EXPECT_NE(r.err.find("checksum differs at frame " + frame + ":"), std::string::npos) << r.err;
+
+    // The last check line, and the last frame's checksum in the end line.
+    std::vector<std::string> lastCheck = lines;
+    size_t last = lines.size() - 1;
+    while (lines[last].rfind("check ", 0) != 0) {
+        --last;
+    }
+    lastCheck[last].back() = lastCheck[last].back() == '0' ? '1' : '0';
+    const std::string lastFrame = lines[last].substr(6, lines[last].find(' ', 6) - 6);
+    r = Verify(JoinLines(lastCheck));
+    EXPECT_EQ(r.status, 1);
+    EXPECT_NE(r.err.find("checksum differs at frame " + lastFrame + ":"), std::string::npos)
+        << r.err;
+
+    std::vector<std::string> endHash = lines;
+    std::string& endLine = endHash.back();
+    const size_t hashAt = endLine.find(' ', 4) + 1;
+    endLine[hashAt] = endLine[hashAt] == 'f' ? 'e' : 'f';
+    const std::string frames = endLine.substr(4, hashAt - 5);
+    r = Verify(JoinLines(endHash));
+    EXPECT_EQ(r.status, 1);
+    EXPECT_NE(
+        r.err.find("checksum differs at frame " + std::to_string(std::stoll(frames) - 1) + ":"),
+        std::string::npos)
+        << r.err;
+
+    // A comment changes no frame, but the file is no longer what was written.
+    std::vector<std::string> commented = lines;
+    commented.insert(commented.begin() + 5, "# a better game");
+    r = Verify(JoinLines(commented));
+    EXPECT_EQ(r.status, 1);
+    EXPECT_NE(r.err.find("edited"), std::string::npos) << r.err;
+}
+
+TEST_F(ReplayRunnerTest, BrokenReplaysAreOneLineAndANonZeroStatus) {
+    const std::string good = Record(LevelOneScript, 3).kept;
+    const std::vector<std::string> lines = SplitLines(good);
+    auto with = [&](size_t at, const std::string& line) {
+        std::vector<std::string> copy = lines;
+        copy.insert(copy.begin() + static_cast<long>(at), line);
+        return JoinLines(copy);
+    };
+    auto without = [&](const std::string& prefix) {
+        std::vector<std::string> copy = lines;
+        for (size_t i = 0; i < copy.size(); ++i) {
+            if (copy[i].rfind(prefix, 0) == 0) {
+                copy.erase(copy.begin() + static_cast<long>(i));
+                break;
+            }
+        }
+        return JoinLines(copy);
+    };
+    auto replaced = [&](size_t at, const std::string& line) {
+        std::vector<std::string> copy = lines;
+        copy[at] = line;
+        return JoinLines(copy);
+    };
+    const struct {
+        const char* what;
+        std::string text;
+        const char* says;
+    } cases[] = {
+        {"empty", "", "not a pyroskip replay"},
+        {"a script", LevelOneScript, "not a pyroskip replay"},
+        {"binary", std::string("\0\x01\xff\n", 4), "not a pyroskip replay"},
+        {"a later format", "pyroskip replay 2\n" + good.substr(good.find('\n') + 1),
+         "format version '2'"},
+        {"cut at two thirds", good.substr(0, good.size() * 2 / 3), "cut short"},
+        {"no end line", good.substr(0, good.rfind("end ")), "cut short"},
+        {"unknown key", with(6, "jump"), "unknown key 'jump'"},
+        {"enormous count", with(6, ".*99999999999999"), "bad frame count"},
+        {"a run past a check", with(6, ".*4000"), "whose check belongs after it"},
+        {"more than a day", with(6, ".*4294967296"), "longer than a day"},
+        {"a check left out", without("check "), "belongs here"},
+        {"a check out of place", with(6, "check 5 0123456789abcdef"), "does not belong here"},
+        {"text after the end", good + "confirm\n", "text after the end line"},
+        {"a frame more than counted", with(lines.size() - 1, "."), "the end line counts"},
+        {"bad seeds", replaced(2, "seeds 1 -1"), "'seeds' takes"},
+        {"no start", replaced(3, "."), "'start' expected"},
+        {"a huge line", with(6, std::string(1 << 20, 'a')), "unknown key 'aaaa"},
+    };
+    for (const auto& c : cases) {
+        const Result r = Verify(c.text);
+        EXPECT_EQ(r.status, 2) << c.what;
+        EXPECT_TRUE(r.out.empty()) << c.what;
+        EXPECT_EQ(r.err.find("pyroskip-sim: " + dir + "/r.txt: "), 0u) << c.what << ": " << r.err;
+        EXPECT_NE(r.err.find(c.says), std::string::npos) << c.what << ": " << r.err;
+        EXPECT_EQ(r.err.find('\n'), r.err.size() - 1) << c.what << ": " << r.err;
+        EXPECT_LT(r.err.size(), 300u) << c.what;
+    }
+
+    // A gigabyte, most of it never read.
+    const std::string huge = Write("huge.txt", good);
+    ASSERT_EQ(truncate(huge.c_str(), 1ll << 30), 0);
+    Result r = Run("--replay '" + huge + "' --verify");
+    EXPECT_EQ(r.status, 2);
+    EXPECT_NE(r.err.find("too long"), std::string::npos) << r.err;
+
+    r = Run("--replay '" + Write("g.txt", good) + "' --input '" + dir + "/g.txt'");
+    EXPECT_EQ(r.status, 2);
+    EXPECT_NE(r.err.find("--replay takes the seeds and the input from the file"),
+              std::string::npos);
+    r = Run("--verify --seed 1");
+    EXPECT_EQ(r.status, 2);
+    EXPECT_NE(r.err.find("--verify needs --replay"), std::string::npos);
+}
