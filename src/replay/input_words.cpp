@@ -128,18 +128,26 @@ std::string FormatWordRun(const WordRun& run) {
     uint32_t named = 0;
     for (const KeyName& key : KeyNames) {
         if ((run.padBits & key.bit) != 0) {
-            spec += (spec.empty() ? "" : "+") + std::string(key.name);
+            if (!spec.empty()) {
+                spec.push_back('+');
+            }
+            spec.append(key.name);
             named |= key.bit;
         }
     }
     if (run.padBits == 0) {
-        spec = ".";
+        spec.push_back('.');
     } else if (named != run.padBits) {
         static const char Digits[] = "0123456789abcdef";
-        spec = "0x";
+        spec.clear();
+        spec.append("0x");
         for (int shift = 28; shift >= 0; shift -= 4) {
-            spec += Digits[(run.padBits >> shift) & 0xF];
+            spec.push_back(Digits[(run.padBits >> shift) & 0xF]);
         }
     }
-    return run.frames == 1 ? spec : spec + "*" + std::to_string(run.frames);
+    if (run.frames != 1) {
+        spec.push_back('*');
+        spec.append(std::to_string(run.frames));
+    }
+    return spec;
 }
