@@ -147,7 +147,7 @@ int RunCpuChild(const char* mode) {
     int frame = 0;
     bool ready = false;
     while (HandleMessages() == 0 && !EscapeHeld()) {
-        uint32_t bits = PollPadBits();
+        uint32_t bits = PollInputWord();
         if (play && frame < static_cast<int>(sizeof LevelFiveScript / sizeof(uint32_t))) {
             bits = LevelFiveScript[frame];
         }
