@@ -21,8 +21,8 @@ bool FindBundledFace(const char* subfolder, int weight, FaceFile* face) {
     if (base == nullptr) {
         return false;
     }
-    const int length = std::snprintf(face->path, sizeof face->path, "%s%s%s", base, subfolder,
-                                     BundledFaceFile);
+    const int length =
+        std::snprintf(face->path, sizeof face->path, "%s%s%s", base, subfolder, BundledFaceFile);
     SDL_free(base);
     if (length < 0 || length >= static_cast<int>(sizeof face->path)) {
         return false;
