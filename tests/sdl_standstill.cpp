@@ -67,14 +67,13 @@ struct Moving {
 };
 
 Moving Now() {
-    return {currentScreen,          playState.timeLeft,    playState.subSecondFrames,
+    return {currentScreen,          playState.timeLeft,     playState.subSecondFrames,
             playState.player.pos.x, playState.player.pos.y, RandDrawCount()};
 }
 
 bool operator==(const Moving& a, const Moving& b) {
     return a.screen == b.screen && a.timeLeft == b.timeLeft &&
-           a.subSecondFrames == b.subSecondFrames && a.x == b.x && a.y == b.y &&
-           a.draws == b.draws;
+           a.subSecondFrames == b.subSecondFrames && a.x == b.x && a.y == b.y && a.draws == b.draws;
 }
 
 class StandstillTest : public ::testing::TestWithParam<Way> {

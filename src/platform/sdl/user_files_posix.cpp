@@ -101,8 +101,7 @@ bool WriteFileAtomically(const std::string& path, const std::string& bytes) {
     std::string temporary = target + ".XXXXXX";
     const int fd = mkstemp(temporary.data());
     if (fd < 0) {
-        std::fprintf(stderr, "pyroskip: cannot write %s: %s\n", path.c_str(),
-                     std::strerror(errno));
+        std::fprintf(stderr, "pyroskip: cannot write %s: %s\n", path.c_str(), std::strerror(errno));
         return false;
     }
     // The file keeps the permissions it had; a new one is the player's to

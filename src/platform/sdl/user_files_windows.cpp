@@ -114,8 +114,8 @@ bool MakeUserDir(const std::string& dir) {
 
 bool WriteFileAtomically(const std::string& path, const std::string& bytes) {
     static unsigned counter = 0;
-    const std::string temporary = path + ".tmp-" + std::to_string(GetCurrentProcessId()) + "-" +
-                                  std::to_string(++counter);
+    const std::string temporary =
+        path + ".tmp-" + std::to_string(GetCurrentProcessId()) + "-" + std::to_string(++counter);
     wchar_t widePath[MaxWidePath];
     wchar_t wideTemporary[MaxWidePath];
     if (!WidenPath(path.c_str(), widePath) || !WidenPath(temporary.c_str(), wideTemporary)) {
