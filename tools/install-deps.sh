@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Installs the Debian packages the game needs (with --web, what the browser
 # build needs too; with --test, what the tests need, the browser build's
-# included), asking apt-get only for what is missing.
+# included; with --arm64, the cross compiler, the arm64 libraries and
+# qemu-user for tools/arm64.sh), asking apt-get only for what is missing.
 set -euo pipefail
 
 packages=(g++ cmake make pkg-config libsdl2-dev libsdl2-ttf-dev libsdl2-mixer-dev
@@ -24,6 +25,17 @@ if [[ "${1:-}" == "--test" ]]; then
     fi
 fi
 
+arm64=false
+if [[ "${1:-}" == "--arm64" ]]; then
+    arm64=true
+    # The game's libraries for arm64 beside the build machine's own; JACK is
+    # named because apt-get cannot choose between its two -dev packages.
+    packages=(crossbuild-essential-arm64 qemu-user-static pkg-config)
+    for p in libsdl2-dev libsdl2-ttf-dev libsdl2-mixer-dev libfontconfig-dev libpng-dev libjack-dev; do
+        packages+=("$p:arm64")
+    done
+fi
+
 missing=()
 for p in "${packages[@]}"; do
     if ! dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed"; then
@@ -37,6 +49,9 @@ if [[ $(id -u) -ne 0 ]]; then
     sudo=(sudo)
 fi
 echo "Installing: ${missing[*]}"
+if $arm64 && ! dpkg --print-foreign-architectures | grep -qx arm64; then
+    "${sudo[@]}" dpkg --add-architecture arm64
+fi
 # Waits for another apt-get run rather than failing on its lock.
 lock=(-o DPkg::Lock::Timeout=900)
 "${sudo[@]}" apt-get "${lock[@]}" update -qq

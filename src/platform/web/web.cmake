@@ -12,6 +12,8 @@ endif()
 
 # Without exceptions: the sysroot's C++ library is built without them.
 add_compile_options(-Wall -Wextra -Werror -fno-exceptions)
+# As in the native build: a * b + c is never fused.
+add_compile_options(-ffp-contract=off)
 
 function(web_folder_sources out)
   set(sources)
@@ -87,7 +89,8 @@ set_target_properties(pyroskip-baked-text-check PROPERTIES SUFFIX .wasm)
 web_launcher(pyroskip-baked-text-check)
 
 # build-web/site/: a static folder any web server can host, with the icons
-# the native build drew as its favicon.
+# the native build drew as its favicon and the web app's icons, its manifest
+# and the worker that keeps it offline.
 set(site ${CMAKE_BINARY_DIR}/site)
 file(GLOB sound_files CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/BGMandSE/*)
 set(page_files)
@@ -99,8 +102,15 @@ add_custom_command(OUTPUT ${site}/index.html
   COMMAND ${CMAKE_COMMAND} -E copy ${page_files} $<TARGET_FILE:pyroskip-page> ${site}
   COMMAND ${CMAKE_COMMAND} -E copy ${sound_files} ${site}/BGMandSE
   COMMAND ${CMAKE_COMMAND} -E copy_directory ${PYROSKIP_ICONS} ${site}/icons
+  COMMAND ${CMAKE_COMMAND} -E copy ${CMAKE_SOURCE_DIR}/src/platform/web/manifest.webmanifest ${site}
+  # Last, once every other file is in place: the offline worker lists them.
+  COMMAND ${CMAKE_COMMAND} -DSITE=${site} -DTEMPLATE=${CMAKE_SOURCE_DIR}/src/platform/web/sw.js
+          -P ${CMAKE_SOURCE_DIR}/src/platform/web/service_worker.cmake
   DEPENDS ${page_files} pyroskip-page ${sound_files}
           ${PYROSKIP_ICONS}/pyroskip-32.png
+          ${CMAKE_SOURCE_DIR}/src/platform/web/manifest.webmanifest
+          ${CMAKE_SOURCE_DIR}/src/platform/web/sw.js
+          ${CMAKE_SOURCE_DIR}/src/platform/web/service_worker.cmake
   VERBATIM)
 add_custom_target(web ALL DEPENDS ${site}/index.html pyroskip-sim-wasm
                   pyroskip-fragment-directions pyroskip-baked-text-check)
