@@ -15,6 +15,7 @@ const Types = {
     '.mp3': 'audio/mpeg',
     '.wav': 'audio/wav',
     '.png': 'image/png',
+    '.webmanifest': 'application/manifest+json',
 };
 
 export function serveSite(root, port, host = '127.0.0.1') {

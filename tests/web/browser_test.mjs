@@ -657,3 +657,39 @@ test('a frame whose picture equals the last one shown is not drawn again', async
     assert.equal((await state(page)).picturesShown, still.picturesShown + 1);
     await page.context().close();
 });
+
+test('the web app keeps its offline copy: after an offline reload the title is the runner\'s', async () => {
+    const context = await browser.newContext({ viewport: { width: 800, height: 600 } });
+    const page = await context.newPage();
+    await page.goto(base + '?test');
+    await page.waitForSelector('body[data-ready="1"]');
+    const manifest = await page.evaluate(async () =>
+        (await fetch(document.querySelector('link[rel="manifest"]').href)).json());
+    assert.equal(manifest.display, 'standalone');
+    assert.equal(manifest.orientation, 'landscape');
+    assert.ok(manifest.icons.some((icon) => icon.sizes === '512x512'), 'no 512-pixel icon');
+    // Once the worker is active, every file of this build is in one cache.
+    const cached = await page.evaluate(async () => {
+        const noWorker = new Promise((_, reject) =>
+            setTimeout(() => reject(new Error('no offline worker became active')), 60000));
+        await Promise.race([navigator.serviceWorker.ready, noWorker]);
+        const names = (await caches.keys()).filter((name) => name.startsWith('pyroskip-'));
+        const cache = await caches.open(names[0]);
+        return { names, paths: (await cache.keys()).map((request) => new URL(request.url).pathname) };
+    });
+    assert.equal(cached.names.length, 1, `caches: ${cached.names}`);
+    for (const file of ['/', '/index.html', '/host.js', '/pyroskip.wasm', '/manifest.webmanifest',
+        '/BGMandSE/bgm_sorabeat_healing03.mp3', '/BGMandSE/se_sorabeat_explosion06.wav']) {
+        assert.ok(cached.paths.includes(file), `${file} is not kept offline`);
+    }
+
+    await context.setOffline(true);
+    await page.reload();
+    await page.waitForSelector('body[data-ready="1"]');
+    await page.evaluate(() => window.pyroskip.runFrames([0]));
+    const pngs = path.join(work, 'png-offline');
+    runNative(1, [[0, 1]], ['--png', pngs, '--every', '1']);
+    const difference = firstDifference(await screenshot(page), readPng(path.join(pngs, 'frame-000000.png')));
+    assert.equal(difference, null, `offline title: ${difference}`);
+    await context.close();
+});

@@ -51,7 +51,7 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "usage: make_icon OUTPUT_DIR (writes pyroskip-SIZE.png)\n");
         return 2;
     }
-    for (int size : {16, 32, 48, 64, 128, 256}) {
+    for (int size : {16, 32, 48, 64, 128, 192, 256, 512}) {
         DrawIcon(size);
         const std::string path =
             std::string(argv[1]) + "/pyroskip-" + std::to_string(size) + ".png";
