@@ -429,7 +429,7 @@ struct FifoReader {
 // Each output path the runner must not destroy: a device, a descriptor, a
 // link, a read-only file, a hard link, a FIFO, a directory, the script
 // itself, one path for two outputs. Whatever the path held stays as it was
-// (or, for a file behind a link or a hard link, holds the trace), a refusal
+// (or, for a file behind a symbolic link, holds the trace), a refusal
 // is one line and status 2 before any frame runs, and no temporary file is
 // left behind.
 TEST_F(SimRunnerTest, OutputPathsThatAreNotPlainFilesAreNeverReplaced) {
@@ -478,12 +478,9 @@ TEST_F(SimRunnerTest, OutputPathsThatAreNotPlainFilesAreNeverReplaced) {
              link(Write("one.txt", "old").c_str(), (dir + "/two.txt").c_str());
              return std::string("--trace one.txt");
          },
-         0,
-         {},
-         [&](const Result&) {
-             EXPECT_EQ(CountLines(ReadFile(dir + "/two.txt")), 3);
-             EXPECT_EQ(Fingerprint(dir + "/one.txt"), Fingerprint(dir + "/two.txt"));
-         }},
+         2,
+         {"one.txt", "two.txt"},
+         [&](const Result& r) { EXPECT_NE(r.err.find("one.txt: "), std::string::npos); }},
         {"FIFO",
          [&] {
              mkfifo((dir + "/fifo").c_str(), 0600);

@@ -191,13 +191,6 @@ bool CommitOutput(const OutputPlan& plan, const std::string& temporary, std::str
         *error = Failure(plan.path, "cannot write", errno);
         return false;
     }
-    if (plan.way == OutputWay::CopyBack) {
-        if (!CopyInto(temporary, plan.target)) {
-            *error = Failure(plan.target, "write failed", errno);
-            return false;
-        }
-        RemoveFileNow(temporary.c_str());
-    }
     return true;
 }
 

@@ -39,10 +39,9 @@ std::string FinalPath(const std::string& path);
 // How an output's bytes reach it. Only a new path or a regular file is ever
 // written under a temporary name; nothing else is created, renamed or removed.
 enum class OutputWay {
-    Stdout,    // "-"
-    Direct,    // a character device, a FIFO or a descriptor (/dev/stdout): written as it is
-    Replace,   // a new path, or a regular file: a temporary file beside it, renamed over it
-    CopyBack,  // a regular file with other hard links: a temporary file, copied into it
+    Stdout,   // "-"
+    Direct,   // a character device, a FIFO or a descriptor (/dev/stdout): written as it is
+    Replace,  // a new path, or a regular file: a temporary file beside it, renamed over it
 };
 
 struct OutputPlan {
@@ -58,7 +57,8 @@ struct OutputPlan {
 
 // Looks at an output path before the run, creating nothing. False, with the
 // reason, for what must not or cannot be written: a directory, a block
-// device, a read-only file, a dangling link, a missing or unwritable directory.
+// device, a read-only or hard-linked file, a dangling link, a missing or
+// unwritable directory.
 bool PlanOutputFile(const std::string& path, OutputPlan* plan, std::string* error);
 
 // The same for the PNG directory: an existing writable directory, or a new

@@ -46,9 +46,6 @@ void KeepMode(int fd, uint32_t mode);
 // Puts `from` in place of `to`, whatever `to` held (not ReplaceFile: that is
 // a macro of windows.h).
 bool RenameOver(const std::string& from, const std::string& to);
-// Writes the finished temporary file into `to` itself, so that its other
-// names see the new content too.
-bool CopyInto(const std::string& from, const std::string& to);
 bool MakeDirectory(const std::string& path);
 // Something other than a regular file (a link, a directory) has that name.
 bool HoldsOtherThanAFile(const std::string& path);

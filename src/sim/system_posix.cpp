@@ -133,37 +133,6 @@ bool RenameOver(const std::string& from, const std::string& to) {
     return std::rename(from.c_str(), to.c_str()) == 0;
 }
 
-bool CopyInto(const std::string& from, const std::string& to) {
-    const int in = open(from.c_str(), O_RDONLY | O_CLOEXEC);
-    const int out = in < 0 ? -1 : open(to.c_str(), O_WRONLY | O_TRUNC | O_CLOEXEC | O_NOCTTY);
-    bool ok = in >= 0 && out >= 0;
-    char buffer[1 << 16];
-    while (ok) {
-        const long got = ReadSome(in, buffer, sizeof buffer);
-        if (got <= 0) {
-            ok = got == 0;
-            break;
-        }
-        for (long done = 0; ok && done < got;) {
-            const ssize_t put = write(out, buffer + done, static_cast<size_t>(got - done));
-            if (put < 0 && errno == EINTR) {
-                continue;
-            }
-            ok = put > 0;
-            done += put > 0 ? put : 0;
-        }
-    }
-    const int saved = errno;
-    if (out >= 0 && close(out) != 0) {
-        ok = false;
-    }
-    if (in >= 0) {
-        close(in);
-    }
-    errno = saved;
-    return ok;
-}
-
 bool MakeDirectory(const std::string& path) {
     return mkdir(path.c_str(), 0777) == 0;
 }
@@ -301,13 +270,19 @@ bool PlanOutputPath(const std::string& path, OutputPlan* plan, std::string* erro
         *error = ShownPath(path) + ": a read-only file; not replaced";
         return false;
     }
+    // Written in place, a file with other names would be left half-written
+    // by a full disk; replaced, its other names would keep the old bytes.
+    if (info.st_nlink > 1) {
+        *error = ShownPath(path) + ": a file with other hard links; not replaced";
+        return false;
+    }
     if (access(DirectoryOf(plan->target).c_str(), W_OK | X_OK) != 0) {
         *error = Failure(DirectoryOf(plan->target), "cannot write", errno);
         return false;
     }
     plan->existed = true;
     plan->mode = info.st_mode & 07777;
-    plan->way = info.st_nlink > 1 ? OutputWay::CopyBack : OutputWay::Replace;
+    plan->way = OutputWay::Replace;
     return true;
 }
 

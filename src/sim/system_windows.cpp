@@ -149,40 +149,6 @@ bool RenameOver(const std::string& from, const std::string& to) {
     return true;
 }
 
-bool CopyInto(const std::string& from, const std::string& to) {
-    FILE* in = std::fopen(from.c_str(), "rb");
-    FILE* out = in == nullptr ? nullptr : std::fopen(to.c_str(), "r+b");
-    bool ok = in != nullptr && out != nullptr;
-    int saved = errno;
-    char buffer[1 << 16];
-    int64_t length = 0;
-    while (ok) {
-        const size_t got = std::fread(buffer, 1, sizeof buffer, in);
-        if (got > 0 && std::fwrite(buffer, 1, got, out) != got) {
-            ok = false;
-            saved = errno;
-        }
-        length += static_cast<int64_t>(got);
-        if (got < sizeof buffer) {
-            ok = ok && std::ferror(in) == 0;
-            break;
-        }
-    }
-    if (ok && (std::fflush(out) != 0 || _chsize_s(_fileno(out), length) != 0)) {
-        ok = false;
-        saved = errno;
-    }
-    if (out != nullptr && std::fclose(out) != 0 && ok) {
-        ok = false;
-        saved = errno;
-    }
-    if (in != nullptr) {
-        std::fclose(in);
-    }
-    errno = saved;
-    return ok;
-}
-
 bool MakeDirectory(const std::string& path) {
     return _mkdir(path.c_str()) == 0;
 }
@@ -301,8 +267,14 @@ bool PlanOutputPath(const std::string& path, OutputPlan* plan, std::string* erro
         *error = ShownPath(path) + ": a read-only file; not replaced";
         return false;
     }
+    // Written in place, a file with other names would be left half-written
+    // by a full disk; replaced, its other names would keep the old bytes.
+    if (info.nNumberOfLinks > 1) {
+        *error = ShownPath(path) + ": a file with other hard links; not replaced";
+        return false;
+    }
     plan->existed = true;
-    plan->way = info.nNumberOfLinks > 1 ? OutputWay::CopyBack : OutputWay::Replace;
+    plan->way = OutputWay::Replace;
     return true;
 }
 
