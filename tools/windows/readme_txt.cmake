@@ -1,7 +1,9 @@
 # Writes the Windows release's README.txt from README.txt.in, filling in the
 # photosensitivity warning, the controls and the screen texts from README.md,
-# so that the two READMEs cannot tell different stories; Windows line endings.
-# Usage: cmake -DREADME_MD=... -DTEMPLATE=... -DOUTPUT=... -P readme_txt.cmake
+# so that the two READMEs cannot tell different stories; Windows line endings
+# unless LINE_ENDINGS is unix (the portable Linux release's README.txt).
+# Usage: cmake -DREADME_MD=... -DTEMPLATE=... -DOUTPUT=... [-DLINE_ENDINGS=unix]
+#        -P readme_txt.cmake
 cmake_minimum_required(VERSION 3.25)
 file(READ ${README_MD} markdown)
 # Split into lines without CMake's list syntax getting in the way: the
@@ -102,6 +104,8 @@ string(REPLACE "<open>" "[" text "${text}")
 string(REPLACE "<close>" "]" text "${text}")
 string(REPLACE "<backslash>" "\\" text "${text}")
 string(REPLACE "\r\n" "\n" text "${text}")
-string(REPLACE "\n" "\r\n" text "${text}")
+if(NOT LINE_ENDINGS STREQUAL "unix")
+  string(REPLACE "\n" "\r\n" text "${text}")
+endif()
 file(WRITE ${OUTPUT}.partial "${text}")
 file(RENAME ${OUTPUT}.partial ${OUTPUT})

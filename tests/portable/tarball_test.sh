@@ -1,0 +1,75 @@
+#!/usr/bin/env bash
+# The portable tarball, unpacked in a home folder of its own and started from
+# there with LD_LIBRARY_PATH unset: at most 12 MB, every library found, the
+# launcher installed and removed again, and the title on a virtual display
+# equal to the runner's frame 0 — also when fontconfig sees no font at all,
+# so that the game draws with the face it ships.
+# Usage: tarball_test.sh TARBALL PYROSKIP-SIM
+set -uo pipefail
+tarball=$1
+sim=$2
+game=  # set once unpacked
+# shellcheck source=../window_lib.sh
+source "$(dirname "$0")/../window_lib.sh"
+require_tools Xvfb xdotool import compare desktop-file-validate
+unset LD_LIBRARY_PATH
+
+size=$(stat -c %s "$tarball")
+[[ $size -le $((12 * 1024 * 1024)) ]] || fail "the tarball has $size bytes, more than 12 MB"
+export HOME=$work/home
+mkdir -p "$HOME"
+tar -C "$HOME" -xzf "$tarball" || fail "cannot unpack $tarball"
+app=$(echo "$HOME"/pyroskip-*-linux-x86_64)
+[[ -d $app ]] || fail "no pyroskip-*-linux-x86_64 folder in the tarball"
+for f in README.txt licenses/SDL2.txt licenses/VL-Gothic.txt install.sh uninstall.sh \
+         pyroskip.desktop pyroskip.png share/pyroskip/fonts/VL-Gothic-Regular.ttf \
+         share/pyroskip/BGMandSE/bgm_sorabeat_healing03.mp3; do
+    [[ -s $app/$f ]] || fail "the tarball has no $f"
+done
+grep -q 'glibc [0-9]' "$app/README.txt" || fail "README.txt names no glibc version"
+
+for program in "$app"/bin/* "$app"/lib/*; do
+    missing=$(ldd "$program" | grep 'not found')
+    [[ -z $missing ]] || fail "$(basename "$program"): $missing"
+done
+for lib in libSDL2-2.0.so.0 libSDL2_ttf-2.0.so.0 libSDL2_mixer-2.0.so.0 libpng16.so.16; do
+    ldd "$app/bin/pyroskip-sim" "$app/bin/pyroskip" | grep -q "$lib => $app/lib/$lib" ||
+        [[ $lib == libpng16.so.16 ]] || fail "the game does not take $lib from lib/"
+done
+ldd "$app/bin/pyroskip-sim" | grep -q "libpng16.so.16 => $app/lib/" ||
+    fail "the runner does not take libpng from lib/"
+
+(cd "$HOME" && "$app/install.sh" --user >/dev/null) || fail "install.sh --user failed"
+launcher=$HOME/.local/share/applications/pyroskip-portable.desktop
+desktop-file-validate "$launcher" || fail "the installed launcher is not valid"
+grep -qx "Exec=\"$app/bin/pyroskip\"" "$launcher" || fail "the launcher starts $(grep ^Exec "$launcher")"
+(cd "$HOME" && "$app/uninstall.sh" >/dev/null) || fail "uninstall.sh failed"
+[[ ! -e $launcher ]] || fail "uninstall.sh left the launcher"
+
+"$sim" --frames 1 --png "$work/runner" >/dev/null || fail "the runner failed"
+no_fonts=$work/no-fonts.conf
+printf '<?xml version="1.0"?>\n<!DOCTYPE fontconfig SYSTEM "fonts.dtd">\n<fontconfig><cachedir>%s</cachedir></fontconfig>\n' \
+    "$work/fc-cache" >"$no_fonts"
+start_xvfb
+cd "$HOME"
+game=$app/pyroskip
+title_is_exact() {  # name
+    local same= status
+    for _ in $(seq 100); do
+        import -window "$window" "$work/$1.png" 2>/dev/null &&
+            [[ $(compare -metric AE "$work/$1.png" "$work/runner/frame-000000.png" null: 2>&1) == 0 ]] &&
+            { same=1; break; }
+        sleep 0.2
+    done
+    [[ -n $same ]] || fail "$1: the title differs from the runner's frame 0 in" \
+        "$(compare -metric AE "$work/$1.png" "$work/runner/frame-000000.png" null: 2>&1) pixels"
+    xdotool key --window "$window" Escape
+    wait_exit "$1" 0
+}
+start_game system-fonts
+title_is_exact system-fonts
+FONTCONFIG_FILE=$no_fonts start_game no-fonts
+title_is_exact no-fonts
+[[ ! -s $work/no-fonts.err ]] || fail "with no fonts the game said: $(cat "$work/no-fonts.err")"
+echo "$(basename "$tarball"): $size bytes, every library found in lib/, the launcher added and removed," \
+    "the exact title from \$HOME with the system's fonts and with none"

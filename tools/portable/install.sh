@@ -1,0 +1,38 @@
+#!/bin/sh
+# Adds Pyroskip to the desktop's menu for this user: a launcher in
+# ~/.local/share/applications that starts the game from this folder.
+# Usage: ./install.sh --user      (undo with ./uninstall.sh)
+set -eu
+if [ "${1:-}" != "--user" ]; then
+    echo "usage: $0 --user   (adds a launcher for this user to ~/.local/share/applications)" >&2
+    exit 2
+fi
+here=$(cd "$(dirname "$0")" && pwd)
+case $here in
+    *"
+"*) echo "install.sh: this folder's name has a line break; move it first" >&2; exit 1 ;;
+esac
+apps=${XDG_DATA_HOME:-$HOME/.local/share}/applications
+launcher=$apps/pyroskip-portable.desktop
+# A launcher of that name that we did not write is left alone.
+if [ -e "$launcher" ] && ! grep -q '^X-Pyroskip-Portable=true$' "$launcher"; then
+    echo "install.sh: $launcher exists and is not ours; leaving it" >&2
+    exit 1
+fi
+mkdir -p "$apps"
+# Exec takes the path quoted, as the desktop entry format wants it: a
+# backslash, quote, backquote or dollar escaped, the escapes escaped once
+# more, and % doubled.
+quoted=$(printf '%s' "$here/bin/pyroskip" |
+         sed -e 's/\\/\\\\\\\\/g' -e 's/["`$]/\\\\&/g' -e 's/%/%%/g')
+tmp=$(mktemp "$apps/.pyroskip-portable.XXXXXX")
+trap 'rm -f "$tmp"' EXIT
+# The folder's own launcher, pointed at this folder.
+sed -e "s|^Exec=.*|Exec=\"$(printf '%s' "$quoted" | sed 's/[&|\\]/\\&/g')\"|" \
+    -e "s|^Icon=.*|Icon=$(printf '%s' "$here/pyroskip.png" | sed 's/[&|\\]/\\&/g')|" \
+    "$here/pyroskip.desktop" >"$tmp"
+echo 'X-Pyroskip-Portable=true' >>"$tmp"
+chmod 644 "$tmp"
+mv "$tmp" "$launcher"
+trap - EXIT
+echo "Pyroskip is in the menu now ($launcher)."
