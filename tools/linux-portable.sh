@@ -11,7 +11,10 @@ bash "$root/tools/install-deps.sh" >&2
 prefix=$(bash "$root/tools/linux-portable-deps.sh" | tail -n1)
 build=$root/build-portable
 # The build's own output goes to stderr: stdout is the tarball's path alone.
+# --define-prefix: the libraries' .pc files name the folder they were built
+# in, which the cache has since renamed.
 PKG_CONFIG_PATH=$prefix/lib/pkgconfig cmake -S "$root" -B "$build" -DCMAKE_BUILD_TYPE=Release \
+    -DPKG_CONFIG_ARGN=--define-prefix \
     -DPYROSKIP_TESTS=OFF -DPYROSKIP_BENCH=OFF -DCMAKE_BUILD_WITH_INSTALL_RPATH=ON \
     -DCMAKE_INSTALL_RPATH='$ORIGIN/../lib' \
     -DCMAKE_EXE_LINKER_FLAGS='-static-libstdc++ -static-libgcc' >&2
