@@ -32,12 +32,16 @@ for program in "$app"/bin/* "$app"/lib/*; do
     missing=$(ldd "$program" | grep 'not found')
     [[ -z $missing ]] || fail "$(basename "$program"): $missing"
 done
-for lib in libSDL2-2.0.so.0 libSDL2_ttf-2.0.so.0 libSDL2_mixer-2.0.so.0 libpng16.so.16; do
-    ldd "$app/bin/pyroskip-sim" "$app/bin/pyroskip" | grep -q "$lib => $app/lib/$lib" ||
-        [[ $lib == libpng16.so.16 ]] || fail "the game does not take $lib from lib/"
+# The bundled libraries come from lib/ ($ORIGIN), not from the system.
+found_in() {  # program library
+    realpath "$(ldd "$1" | awk -v lib="$2" '$1 == lib { print $3 }')" 2>/dev/null
+}
+for lib in libSDL2-2.0.so.0 libSDL2_ttf-2.0.so.0 libSDL2_mixer-2.0.so.0; do
+    [[ $(found_in "$app/bin/pyroskip" $lib) == "$app/lib/$lib" ]] ||
+        fail "the game takes $lib from '$(found_in "$app/bin/pyroskip" $lib)'"
 done
-ldd "$app/bin/pyroskip-sim" | grep -q "libpng16.so.16 => $app/lib/" ||
-    fail "the runner does not take libpng from lib/"
+[[ $(found_in "$app/bin/pyroskip-sim" libpng16.so.16) == "$app/lib/libpng16.so.16" ]] ||
+    fail "the runner takes libpng from '$(found_in "$app/bin/pyroskip-sim" libpng16.so.16)'"
 
 (cd "$HOME" && "$app/install.sh" --user >/dev/null) || fail "install.sh --user failed"
 launcher=$HOME/.local/share/applications/pyroskip-portable.desktop
