@@ -32,12 +32,14 @@ if(PYROSKIP_WEB_BUILD)
     COMMAND node --test ${CMAKE_CURRENT_LIST_DIR}/web/browser_test.mjs)
   set_tests_properties(browser_chromium PROPERTIES TIMEOUT 1500 LABELS "web;slow"
     ENVIRONMENT "PYROSKIP_SITE=${PYROSKIP_WEB_BUILD}/site;PYROSKIP_SIM=$<TARGET_FILE:pyroskip-sim>")
+  add_test(NAME wasm_runner_outputs
+    COMMAND bash ${CMAKE_CURRENT_LIST_DIR}/web/wasm_runner_outputs.sh ${PYROSKIP_WEB_BUILD}/pyroskip-sim)
   add_test(NAME web_offline_build_name
     COMMAND bash ${CMAKE_CURRENT_LIST_DIR}/web/service_worker_test.sh ${PYROSKIP_WEB_BUILD}/site
             ${CMAKE_SOURCE_DIR}/src/platform/web/service_worker.cmake
             ${CMAKE_SOURCE_DIR}/src/platform/web/sw.js)
-  set_tests_properties(fragment_directions_wasm baked_text_wasm web_offline_build_name
-                       PROPERTIES LABELS web)
+  set_tests_properties(fragment_directions_wasm baked_text_wasm wasm_runner_outputs
+                       web_offline_build_name PROPERTIES LABELS web)
 endif()
 
 # The glyphs' run-length code is plain C++, checked with the unit tests.

@@ -67,9 +67,14 @@ set_target_properties(pyroskip-sim-wasm PROPERTIES OUTPUT_NAME pyroskip-sim SUFF
 # Launchers beside the modules: build-web/NAME runs NAME.wasm under Node,
 # with the native program's options.
 configure_file(src/platform/web/wasi_launcher.mjs ${CMAKE_BINARY_DIR}/wasi_launcher.mjs COPYONLY)
+# Node opens the null device on a closed standard stream before any script
+# runs, so the shell tells the launcher which of stdin and stdout were closed.
 function(web_launcher name)
   file(WRITE ${CMAKE_BINARY_DIR}/${name}
-       "#!/bin/sh\nexec node --no-warnings \"$(dirname \"$0\")/wasi_launcher.mjs\" ${name} \"$@\"\n")
+       "#!/bin/sh\nclosed=0\n[ -e /proc/self/fd/0 ] || closed=1\n"
+       "[ -e /proc/self/fd/1 ] || closed=$((closed + 2))\n"
+       "PYROSKIP_CLOSED_STREAMS=$closed exec node --no-warnings "
+       "\"$(dirname \"$0\")/wasi_launcher.mjs\" ${name} \"$@\"\n")
   file(CHMOD ${CMAKE_BINARY_DIR}/${name} PERMISSIONS OWNER_READ OWNER_WRITE OWNER_EXECUTE
        GROUP_READ GROUP_EXECUTE WORLD_READ WORLD_EXECUTE)
 endfunction()
