@@ -1,21 +1,33 @@
-# The game's layers see only what lies below them: each probe is compiled as
-# a file of that layer, and only the first may compile.
-set(layering_dir ${CMAKE_CURRENT_LIST_DIR}/layering)
-set(layering_probes
-  "play_includes_api:game_play:0"
-  "play_includes_raster:game_play:1"
-  "play_includes_shell:game_play:1"
-  "screens_includes_shell:game_screens:1"
-  "sound_vetting_includes_sdl:platform_sound_vetting:1"
-  "shell_includes_replay:game:1")
-foreach(probe ${layering_probes})
+# The game's layers see only what lies below them (cmake/layers.cmake): each
+# probe is compiled as a file of one library, and only those marked to
+# compile may (tests/layering/probe.cmake). The browser build, when the test
+# command made one, has the same layers and its own probe targets.
+function(layering_test test build probe labels)
   string(REPLACE ":" ";" fields ${probe})
   list(GET fields 0 name)
-  list(GET fields 1 layer)
-  list(GET fields 2 must_fail)
-  add_library(layering_${name} OBJECT EXCLUDE_FROM_ALL ${layering_dir}/${name}.cpp)
-  target_link_libraries(layering_${name} PRIVATE ${layer})
-  add_test(NAME layering_${name}
-           COMMAND ${CMAKE_COMMAND} --build ${CMAKE_BINARY_DIR} --target layering_${name})
-  set_tests_properties(layering_${name} PROPERTIES WILL_FAIL ${must_fail} LABELS layering)
+  list(GET fields 1 must_fail)
+  add_test(NAME ${test}
+           COMMAND ${CMAKE_COMMAND} -DBUILD=${build} -DNAME=${name} -DMUST_FAIL=${must_fail}
+                   -P ${CMAKE_CURRENT_LIST_DIR}/layering/probe.cmake)
+  set_tests_properties(${test} PROPERTIES LABELS "${labels}")
+endfunction()
+
+pyroskip_layering_probe_targets(native_probes)
+foreach(probe ${native_probes})
+  string(REGEX REPLACE ":.*" "" name ${probe})
+  layering_test(layering_${name} ${CMAKE_BINARY_DIR} ${probe} layering)
 endforeach()
+
+if(PYROSKIP_WEB_BUILD)
+  foreach(probe ${pyroskip_layering_probes})
+    string(REPLACE ":" ";" fields ${probe})
+    list(GET fields 0 name)
+    list(GET fields 1 layer)
+    list(GET fields 2 must_fail)
+    # The browser has neither the window backend nor its sound vetting.
+    if(NOT layer MATCHES "^platform_(sdl|sound_vetting|text_ttf)$")
+      layering_test(layering_web_${name} ${PYROSKIP_WEB_BUILD} "${name}:${must_fail}"
+                    "layering;web")
+    endif()
+  endforeach()
+endif()

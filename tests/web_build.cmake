@@ -41,6 +41,3 @@ if(PYROSKIP_WEB_BUILD)
   set_tests_properties(fragment_directions_wasm baked_text_wasm wasm_runner_outputs
                        web_offline_build_name PROPERTIES LABELS web)
 endif()
-
-# The glyphs' run-length code is plain C++, checked with the unit tests.
-target_sources(pyroskip-tests PRIVATE ${CMAKE_SOURCE_DIR}/src/platform/text_baked/mask_codec.cpp)

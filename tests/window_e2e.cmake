@@ -1,7 +1,6 @@
 # The real game window under a virtual X server: keys in, pixels and exit
 # statuses out. Needs Xvfb, xdotool and ImageMagick (tools/install-deps.sh
 # --test installs them).
-find_package(X11 REQUIRED)
 add_executable(window-close-request ${CMAKE_CURRENT_LIST_DIR}/window_e2e_close.cpp)
 target_link_libraries(window-close-request PRIVATE X11::X11)
 

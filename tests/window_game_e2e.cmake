@@ -1,7 +1,6 @@
 # A whole game in the real window under a virtual X server, its pixels read
 # back by a probe of our own. Needs Xvfb and xdotool (tools/install-deps.sh
 # --test installs them) and the close-request tool of window_e2e.cmake.
-find_package(X11 REQUIRED)
 add_executable(window-game-probe ${CMAKE_CURRENT_LIST_DIR}/window_game_probe.cpp)
 target_link_libraries(window-game-probe PRIVATE X11::X11)
 

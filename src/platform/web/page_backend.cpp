@@ -1,7 +1,8 @@
 // The backend of the browser page. The page's script (host.js) owns the real
-// loop: it calls the exports below once per game frame, hands over the input
-// word it gathered from keys, pads and touch, and shows the RGBA picture.
-// Sounds and the clock are the script's, reached through imports.
+// loop: it calls the game's exports (src/shell/page_main.cpp) once per game
+// frame with the input word it gathered from keys, pads and touch, and takes
+// the RGBA picture through the exports below. Sounds and the clock are the
+// script's, reached through imports.
 #include <cstdint>
 #include <cstdio>
 
@@ -11,10 +12,7 @@
 #include "platform/core/sound_backend.h"
 #include "platform/text/text_render.h"
 #include "platform/text_baked/baked_font.h"
-#include "shell.h"
-
-#define PYROSKIP_IMPORT(name) __attribute__((import_module("pyroskip"), import_name(name)))
-#define PYROSKIP_EXPORT(name) __attribute__((export_name(name)))
+#include "platform/web/page.h"
 
 extern "C" {
 PYROSKIP_IMPORT("now_ms") double HostNowMs();
@@ -29,7 +27,6 @@ struct Page {
     uint32_t seed;
     uint32_t startUpSeed;
     uint32_t padBits;
-    bool started;
 };
 
 Page page;
@@ -100,6 +97,16 @@ bool EscapeHeld() {
     return false;
 }
 
+void StartPage(uint32_t seed) {
+    page.seed = seed;
+    page.startUpSeed = seed;
+    InitPlatform();
+}
+
+void SetPageInputWord(PadBits bits) {
+    page.padBits = bits;
+}
+
 extern "C" {
 
 // What the page needs to make the input word, as JSON: the bits by name and
@@ -120,25 +127,6 @@ PYROSKIP_EXPORT("pyroskip_page_facts") const char* PyroskipPageFacts() {
     std::snprintf(facts + used, sizeof facts - used, "},\"padDeadZonePercent\":%d}",
                   PadDeadZonePercent);
     return facts;
-}
-
-// Starts the game with `seed` (the page takes it from its clock); the title
-// music is asked for at once. Calls after the first do nothing.
-PYROSKIP_EXPORT("pyroskip_start") void PyroskipStart(uint32_t seed) {
-    if (page.started) {
-        return;
-    }
-    page.started = true;
-    page.seed = seed;
-    page.startUpSeed = seed;
-    InitPlatform();
-    StartUp();
-}
-
-// One game frame with the input word `bits`.
-PYROSKIP_EXPORT("pyroskip_frame") void PyroskipFrame(uint32_t bits) {
-    page.padBits = bits;
-    RunFrame();
 }
 
 // Takes the last frame's picture into the RGBA copy; 1 when it differs from
@@ -172,12 +160,6 @@ PYROSKIP_EXPORT("pyroskip_set_language") void PyroskipSetLanguage(int language) 
 
 PYROSKIP_EXPORT("pyroskip_unbaked_glyphs") int PyroskipUnbakedGlyphs() {
     return UnbakedGlyphRequests();
-}
-
-// The current screen (title 0, play 1, game over 2, game clear 3), for the
-// page's tests.
-PYROSKIP_EXPORT("pyroskip_screen") int PyroskipScreen() {
-    return currentScreen;
 }
 
 }  // extern "C"

@@ -11,20 +11,7 @@ if(NOT EXISTS "${PYROSKIP_ICONS}/pyroskip-32.png")
 endif()
 
 # Without exceptions: the sysroot's C++ library is built without them.
-add_compile_options(-Wall -Wextra -Werror -fno-exceptions)
-# As in the native build: a * b + c is never fused.
-add_compile_options(-ffp-contract=off)
-
-function(web_folder_sources out)
-  set(sources)
-  foreach(folder ${ARGN})
-    file(GLOB folder_sources CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/src/${folder}/*.cpp)
-    # The browser takes the POSIX side of each system-specific pair.
-    list(FILTER folder_sources EXCLUDE REGEX "_windows\\.cpp$")
-    list(APPEND sources ${folder_sources})
-  endforeach()
-  set(${out} ${sources} PARENT_SCOPE)
-endfunction()
+add_compile_options(-fno-exceptions)
 
 # Every glyph the game draws, baked on this machine from the desktop's fonts.
 set(baked_glyphs ${CMAKE_BINARY_DIR}/baked_glyphs.cpp)
@@ -34,27 +21,22 @@ add_custom_command(OUTPUT ${baked_glyphs}
   COMMENT "Baking the game's glyphs"
   VERBATIM)
 
-web_folder_sources(web_platform_sources platform/core platform/text platform/text_baked)
-add_library(web_platform STATIC ${web_platform_sources} ${baked_glyphs})
-target_include_directories(web_platform PUBLIC src src/platform/api)
+pyroskip_layers(BAKED_GLYPHS ${baked_glyphs})
 
-web_folder_sources(web_game_sources play screens shell replay)
-list(REMOVE_ITEM web_game_sources ${CMAKE_SOURCE_DIR}/src/shell/main.cpp)
-add_library(web_game STATIC ${web_game_sources})
-target_include_directories(web_game PUBLIC src/play src/screens src/shell)
-target_compile_definitions(web_game PRIVATE PYROSKIP_VERSION="${PROJECT_VERSION}")
-target_link_libraries(web_game PUBLIC web_platform)
+# The browser backend the page's script drives: a layer below the game, as
+# the window backend is.
+add_library(platform_web STATIC src/platform/web/page_backend.cpp)
+target_link_libraries(platform_web PUBLIC platform_text_baked)
 
-# The page's module: no main; the script calls its exports.
-add_executable(pyroskip-page src/platform/web/page_backend.cpp)
-target_link_libraries(pyroskip-page PRIVATE web_game)
+# The page's module: no main; the script calls its exports (the game's in
+# src/shell/page_main.cpp, the backend's in page_backend.cpp).
+add_executable(pyroskip-page src/shell/page_main.cpp)
+target_link_libraries(pyroskip-page PRIVATE game platform_web)
 target_link_options(pyroskip-page PRIVATE -mexec-model=reactor -Wl,--strip-all)
 set_target_properties(pyroskip-page PROPERTIES OUTPUT_NAME pyroskip SUFFIX .wasm)
 
-web_folder_sources(web_sim_sources sim)
-add_executable(pyroskip-sim-wasm ${web_sim_sources} src/platform/headless/backend.cpp
-               src/platform/web/runner_directory.cpp src/platform/web/runner_no_png.cpp)
-target_link_libraries(pyroskip-sim-wasm PRIVATE web_game wasi-emulated-signal wasi-emulated-getpid)
+add_executable(pyroskip-sim-wasm src/sim/main.cpp src/platform/web/runner_directory.cpp)
+target_link_libraries(pyroskip-sim-wasm PRIVATE sim_core wasi-emulated-signal wasi-emulated-getpid)
 # Reading a script takes a 64 KiB buffer on the stack: a stack of 1 MiB, put
 # first so that an overflow traps instead of overwriting the C library's data.
 target_link_options(pyroskip-sim-wasm PRIVATE -Wl,--strip-all -Wl,-z,stack-size=1048576
@@ -63,6 +45,10 @@ target_link_options(pyroskip-sim-wasm PRIVATE -Wl,--strip-all -Wl,-z,stack-size=
 set_source_files_properties(src/sim/system_posix.cpp PROPERTIES COMPILE_OPTIONS
   "-D_WASI_EMULATED_SIGNAL;-D_WASI_EMULATED_GETPID;-include;${CMAKE_SOURCE_DIR}/src/platform/web/wasi_posix_compat.h")
 set_target_properties(pyroskip-sim-wasm PROPERTIES OUTPUT_NAME pyroskip-sim SUFFIX .wasm)
+
+# The layering probes of this build, which the native build's tests compile
+# (tests/layering.cmake).
+pyroskip_layering_probe_targets(web_layering_probes)
 
 # Launchers beside the modules: build-web/NAME runs NAME.wasm under Node,
 # with the native program's options.
@@ -81,15 +67,14 @@ endfunction()
 web_launcher(pyroskip-sim)
 
 # The check that sine and cosine give every platform the same fragments.
-add_executable(pyroskip-fragment-directions tests/fragment_directions_check.cpp
-               src/platform/headless/backend.cpp)
-target_link_libraries(pyroskip-fragment-directions PRIVATE web_game)
+add_executable(pyroskip-fragment-directions tests/fragment_directions_check.cpp)
+target_link_libraries(pyroskip-fragment-directions PRIVATE game platform_headless)
 set_target_properties(pyroskip-fragment-directions PROPERTIES SUFFIX .wasm)
 web_launcher(pyroskip-fragment-directions)
 
 # The check that a character without a baked glyph is caught.
 add_executable(pyroskip-baked-text-check tests/baked_text_check.cpp)
-target_link_libraries(pyroskip-baked-text-check PRIVATE web_platform)
+target_link_libraries(pyroskip-baked-text-check PRIVATE platform_text_baked)
 set_target_properties(pyroskip-baked-text-check PROPERTIES SUFFIX .wasm)
 web_launcher(pyroskip-baked-text-check)
 

@@ -1,0 +1,133 @@
+# The libraries of src/ and the links each may have: the one description of
+# the layers, used by the Linux, Windows and WebAssembly builds alike.
+#
+# Each folder of src/ is one library; a file belongs to the library of the
+# folder it sits in, except a program's entry (main.cpp or NAME_main.cpp),
+# which the program that owns it builds. What differs between operating
+# systems sits in file pairs: NAME_windows.cpp is built for Windows only,
+# NAME_posix.cpp for every other system, WASI included.
+
+function(pyroskip_folder_sources out)
+  set(sources)
+  foreach(folder ${ARGN})
+    file(GLOB folder_sources CONFIGURE_DEPENDS ${PROJECT_SOURCE_DIR}/src/${folder}/*.cpp)
+    if(WIN32)
+      list(FILTER folder_sources EXCLUDE REGEX "_posix\\.cpp$")
+    else()
+      list(FILTER folder_sources EXCLUDE REGEX "_windows\\.cpp$")
+    endif()
+    list(FILTER folder_sources EXCLUDE REGEX "/([^/]*_)?main\\.cpp$")
+    list(APPEND sources ${folder_sources})
+  endforeach()
+  set(${out} ${sources} PARENT_SCOPE)
+endfunction()
+
+# A library of one folder: pyroskip_layer(NAME FOLDER KIND [INCLUDE dir]
+# [LINKS library...]), its links public.
+function(pyroskip_layer name folder kind)
+  cmake_parse_arguments(arg "" "INCLUDE" "LINKS" ${ARGN})
+  pyroskip_folder_sources(sources ${folder})
+  add_library(${name} ${kind} ${sources})
+  if(arg_INCLUDE)
+    target_include_directories(${name} PUBLIC ${PROJECT_SOURCE_DIR}/${arg_INCLUDE})
+  endif()
+  target_link_libraries(${name} PUBLIC ${arg_LINKS})
+endfunction()
+
+# The layers. The game sees only the platform API; its includes run one way:
+# play, then the screens, then the shell (target game), then the replays
+# around it, then the runner (sim_core) on the headless backend. Below the
+# API, every backend shares the core and draws text from a glyph source: a
+# real typeface through SDL2_ttf on the desktop and Windows, or, in the
+# browser (PYROSKIP_WEB), the glyphs baked ahead into BAKED_GLYPHS.
+function(pyroskip_layers)
+  cmake_parse_arguments(arg "" "BAKED_GLYPHS" "" ${ARGN})
+
+  add_library(platform_api INTERFACE)
+  target_include_directories(platform_api INTERFACE ${PROJECT_SOURCE_DIR}/src/platform/api)
+
+  # The rasterizer, colours, the generator, the frame schedule, the calls log.
+  pyroskip_layer(platform_core platform/core STATIC INCLUDE src LINKS platform_api)
+  # An object library: its files go into each glyph source's library, which
+  # supplies the glyphs they draw.
+  pyroskip_layer(platform_text platform/text OBJECT LINKS platform_core)
+
+  if(PYROSKIP_WEB)
+    pyroskip_layer(platform_text_baked platform/text_baked STATIC LINKS platform_text)
+    target_sources(platform_text_baked PRIVATE ${arg_BAKED_GLYPHS})
+    set(glyph_source platform_text_baked)
+  else()
+    # Elsewhere only the glyphs' run-length code, which the baker writes
+    # with: the glyphs themselves are baked from this build's typeface.
+    add_library(platform_text_baked STATIC
+                ${PROJECT_SOURCE_DIR}/src/platform/text_baked/mask_codec.cpp)
+    target_include_directories(platform_text_baked PUBLIC ${PROJECT_SOURCE_DIR}/src)
+
+    pyroskip_layer(platform_text_ttf platform/text_ttf STATIC
+                   LINKS platform_text sdl2_libs fontconfig_libs)
+    set(glyph_source platform_text_ttf)
+    # Sound files' bytes checked and trimmed before any decoder sees them:
+    # plain C++, no SDL, so that its table tests run with the unit tests.
+    pyroskip_layer(platform_sound_vetting platform/sound_vetting STATIC INCLUDE src)
+    # The window backend.
+    pyroskip_layer(platform_sdl platform/sdl STATIC
+                   LINKS platform_text_ttf platform_sound_vetting sdl2_libs)
+    if(WIN32)
+      target_link_libraries(platform_sdl PRIVATE winmm)  # the 1 ms timer of older Windows
+    endif()
+  endif()
+
+  # The headless backend; the browser's runner has no PNG encoder.
+  pyroskip_folder_sources(headless_sources platform/headless)
+  if(PYROSKIP_WEB)
+    list(FILTER headless_sources EXCLUDE REGEX "/png\\.cpp$")
+    list(APPEND headless_sources ${PROJECT_SOURCE_DIR}/src/platform/web/runner_no_png.cpp)
+  endif()
+  add_library(platform_headless STATIC ${headless_sources})
+  target_link_libraries(platform_headless PUBLIC ${glyph_source})
+  if(NOT PYROSKIP_WEB)
+    target_link_libraries(platform_headless PUBLIC png_libs)
+  endif()
+
+  pyroskip_layer(game_play play STATIC INCLUDE src/play LINKS platform_api)
+  pyroskip_layer(game_screens screens STATIC INCLUDE src/screens LINKS game_play)
+  pyroskip_layer(game shell STATIC INCLUDE src/shell LINKS game_screens)
+  # Replays: the input words shared with the runner's scripts, the replay
+  # file, and recording and playing a run around the shell's frames.
+  pyroskip_layer(replay replay STATIC INCLUDE src LINKS game)
+  target_compile_definitions(replay PRIVATE PYROSKIP_VERSION="${PROJECT_VERSION}")
+  pyroskip_layer(sim_core sim STATIC LINKS replay platform_headless)
+endfunction()
+
+# The probes that show the layers hold: each is compiled as a file of one
+# library (tests/layering/NAME.cpp, target layering_NAME, not built by
+# default), and only those marked 0 may compile. A probe whose library this
+# build does not have is left out.
+set(pyroskip_layering_probes
+  "play_includes_api:game_play:0"
+  "play_includes_raster:game_play:1"
+  "play_includes_shell:game_play:1"
+  "screens_includes_shell:game_screens:1"
+  "sound_vetting_includes_sdl:platform_sound_vetting:1"
+  "shell_includes_replay:game:1"
+  "headless_includes_shell:platform_headless:1"
+  "page_backend_includes_shell:platform_web:1")
+
+# Makes the target of each probe this build has; `out` lists them as
+# NAME:MUST_FAIL.
+function(pyroskip_layering_probe_targets out)
+  set(made)
+  foreach(probe ${pyroskip_layering_probes})
+    string(REPLACE ":" ";" fields ${probe})
+    list(GET fields 0 name)
+    list(GET fields 1 layer)
+    list(GET fields 2 must_fail)
+    if(TARGET ${layer})
+      add_library(layering_${name} OBJECT EXCLUDE_FROM_ALL
+                  ${PROJECT_SOURCE_DIR}/tests/layering/${name}.cpp)
+      target_link_libraries(layering_${name} PRIVATE ${layer})
+      list(APPEND made "${name}:${must_fail}")
+    endif()
+  endforeach()
+  set(${out} ${made} PARENT_SCOPE)
+endfunction()

@@ -1,0 +1,40 @@
+// The game in the browser page: the exports through which the page's script
+// (host.js) starts it and runs its frames, as main.cpp is the window's
+// program. The backend's own exports are in src/platform/web/page_backend.cpp.
+#include <cstdint>
+
+#include "platform/web/page.h"
+#include "shell.h"
+
+namespace {
+
+bool started = false;
+
+}  // namespace
+
+extern "C" {
+
+// Starts the game with `seed` (the page takes it from its clock); the title
+// music is asked for at once. Calls after the first do nothing.
+PYROSKIP_EXPORT("pyroskip_start") void PyroskipStart(uint32_t seed) {
+    if (started) {
+        return;
+    }
+    started = true;
+    StartPage(seed);
+    StartUp();
+}
+
+// One game frame with the input word `bits`.
+PYROSKIP_EXPORT("pyroskip_frame") void PyroskipFrame(uint32_t bits) {
+    SetPageInputWord(bits);
+    RunFrame();
+}
+
+// The current screen (title 0, play 1, game over 2, game clear 3), for the
+// page's tests.
+PYROSKIP_EXPORT("pyroskip_screen") int PyroskipScreen() {
+    return currentScreen;
+}
+
+}  // extern "C"

@@ -1,0 +1,2 @@
+// Must not compile: a backend sits below the game.
+#include "shell.h"
