@@ -1,10 +1,8 @@
 # The soak: long seeded random play in-process, every frame checked against
 # the rules. The full run belongs to the sanitizer build; the ordinary build
 # runs a shorter one.
-add_executable(pyroskip-soak
-  ${CMAKE_CURRENT_LIST_DIR}/soak/soak_main.cpp
-  ${CMAKE_CURRENT_LIST_DIR}/soak/soak_input.cpp
-  ${CMAKE_CURRENT_LIST_DIR}/soak/soak_watch.cpp)
+file(GLOB soak_sources CONFIGURE_DEPENDS ${CMAKE_CURRENT_LIST_DIR}/soak/*.cpp)
+add_executable(pyroskip-soak ${soak_sources})
 target_include_directories(pyroskip-soak PRIVATE ${CMAKE_CURRENT_LIST_DIR})
 target_link_libraries(pyroskip-soak PRIVATE game platform_headless)
 

@@ -21,8 +21,9 @@ if [[ -z $clang ]]; then
 fi
 
 declare -A sources=(
-    [input_script]="tests/fuzz/input_script_check.cpp src/sim/input_script.cpp src/sim/quote.cpp"
-    [sim_options]="tests/fuzz/sim_options_check.cpp src/sim/options.cpp src/sim/quote.cpp"
+    [input_script]="tests/fuzz/input_script_check.cpp src/sim/input_script.cpp src/replay/input_words.cpp
+                    src/replay/quote.cpp"
+    [sim_options]="tests/fuzz/sim_options_check.cpp src/sim/options.cpp src/replay/quote.cpp"
     [sound_vetting]="tests/fuzz/sound_vetting_check.cpp src/platform/sound_vetting/sound_vetting.cpp"
 )
 declare -A checks=([input_script]=CheckInputScript [sim_options]=CheckSimOptions
@@ -39,7 +40,7 @@ for target in "${targets[@]}"; do
     # shellcheck disable=SC2086
     (cd "$root" && "$clang" -std=c++20 -g -O1 -Wall -Wextra -Werror \
         -fsanitize=fuzzer,address,undefined -fno-sanitize-recover=all \
-        -Isrc -Isrc/play -Itests -DFUZZ_CHECK="${checks[$target]}" \
+        -Isrc -Isrc/play -Isrc/platform/api -Itests -DFUZZ_CHECK="${checks[$target]}" \
         tests/fuzz/fuzz_entry.cpp ${sources[$target]} ${libraries[$target]:-} -o "$binary")
 done
 
