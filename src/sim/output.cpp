@@ -157,6 +157,8 @@ bool FinishSimOutputs(SimOutputs* outputs, std::string* error) {
     ForgetLeftover(LeftoverTrace);
     ForgetLeftover(LeftoverCalls);
     NotePngDirectory("", 1, false);
+    ReleaseOutputPlan(&outputs->trace.plan);
+    ReleaseOutputPlan(&outputs->calls.plan);
     return true;
 }
 
@@ -168,4 +170,6 @@ void AbandonSimOutputs(SimOutputs* outputs) {
         output->file = nullptr;
     }
     RemoveLeftovers();
+    ReleaseOutputPlan(&outputs->trace.plan);
+    ReleaseOutputPlan(&outputs->calls.plan);
 }

@@ -30,16 +30,16 @@ struct HeldSignals {
     HeldSignals& operator=(const HeldSignals&) = delete;
 };
 
-bool CreateTemporary(const std::string& path, int slot, std::string* temporary, int* fd,
-                     std::string* error) {
+bool CreateTemporary(const std::string& path, int directory, int slot, std::string* temporary,
+                     int* fd, std::string* error) {
     static unsigned counter = 0;
     const HeldSignals held;
     for (int attempt = 0; attempt < 100; ++attempt) {
         *temporary =
             path + ".partial-" + std::to_string(ProcessId()) + "-" + std::to_string(counter++);
-        *fd = CreateNewFile(*temporary);
+        *fd = CreateNewFile(directory, *temporary);
         if (*fd >= 0) {
-            NoteLeftover(slot, *temporary);
+            NoteLeftover(slot, *temporary, directory);
             return true;
         }
         if (errno != EEXIST) {
@@ -61,6 +61,7 @@ constexpr size_t LeftoverBytes = 4096 + 64;
 
 struct LeftoverFile {
     char path[LeftoverBytes];
+    int directory;
     std::atomic<int> noted;
 };
 
@@ -171,7 +172,7 @@ FILE* OpenOutput(const OutputPlan& plan, int slot, std::string* temporary, std::
             return nullptr;
         }
     } else {
-        if (!CreateTemporary(plan.target, slot, temporary, &fd, error)) {
+        if (!CreateTemporary(plan.target, plan.directory, slot, temporary, &fd, error)) {
             return nullptr;
         }
         if (plan.existed) {
@@ -187,11 +188,29 @@ FILE* OpenOutput(const OutputPlan& plan, int slot, std::string* temporary, std::
 }
 
 bool CommitOutput(const OutputPlan& plan, const std::string& temporary, std::string* error) {
-    if (plan.way == OutputWay::Replace && !RenameOver(temporary, plan.target)) {
+    if (plan.way != OutputWay::Replace) {
+        return true;
+    }
+    // Something swapped in under the name during the run is not the
+    // runner's to replace.
+    if (!NameStillHolds(plan)) {
+        *error = ShownPath(plan.path) + ": changed during the run; not replaced";
+        return false;
+    }
+    if (!RenameOver(plan.directory, temporary, plan.target)) {
         *error = Failure(plan.path, "cannot write", errno);
         return false;
     }
     return true;
+}
+
+void ReleaseOutputPlan(OutputPlan* plan) {
+    for (int* fd : {&plan->directory, &plan->held}) {
+        if (*fd >= 0) {
+            CloseFile(*fd);
+            *fd = -1;
+        }
+    }
 }
 
 bool MakeOutputDirectory(const std::string& path, std::string* error) {
@@ -205,7 +224,7 @@ bool MakeOutputDirectory(const std::string& path, std::string* error) {
 bool CreateTemporaryBeside(const std::string& path, int slot, std::string* temporary,
                            std::string* error) {
     int fd = -1;
-    if (!CreateTemporary(path, slot, temporary, &fd, error)) {
+    if (!CreateTemporary(path, -1, slot, temporary, &fd, error)) {
         return false;
     }
     CloseFile(fd);
@@ -219,7 +238,7 @@ bool PutFrameInPlace(const std::string& temporary, const std::string& path, std:
     }
     // Counted as written in the same step as it appears, for the cleanup.
     const HeldSignals held;
-    if (!RenameOver(temporary, path)) {
+    if (!RenameOver(-1, temporary, path)) {
         *error = Failure(path, "cannot write", errno);
         return false;
     }
@@ -288,9 +307,10 @@ bool IsPngFrameName(const std::string& path, int64_t* frame) {
     return true;
 }
 
-void NoteLeftover(int slot, const std::string& path) {
+void NoteLeftover(int slot, const std::string& path, int directory) {
     LeftoverFile& file = leftovers.files[slot];
     file.noted = 0;
+    file.directory = directory;
     file.noted = CopyPath(file.path, path) ? 1 : 0;
 }
 
@@ -313,7 +333,7 @@ void CountPngFrame() {
 void RemoveLeftovers() {
     for (LeftoverFile& file : leftovers.files) {
         if (file.noted) {
-            RemoveFileNow(file.path);
+            RemoveFileNow(file.directory, file.path);
             file.noted = 0;
         }
     }
@@ -321,7 +341,7 @@ void RemoveLeftovers() {
         char path[LeftoverBytes + 32];
         for (int64_t i = 0; i < leftovers.pngFrames; ++i) {
             WritePngFramePath(leftovers.pngDir, i * leftovers.pngEvery, path, sizeof path);
-            RemoveFileNow(path);
+            RemoveFileNow(-1, path);
         }
         if (leftovers.pngCreated) {
             RemoveDirectoryNow(leftovers.pngDir);

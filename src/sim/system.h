@@ -53,6 +53,10 @@ struct OutputPlan {
     bool existed = false;
     uint32_t mode = 0;  // of the file replaced
     int descriptor = -1;
+    // From the check to the rename, where the system can: the directory the
+    // file is written in, and the file replaced (ReleaseOutputPlan closes them).
+    int directory = -1;
+    int held = -1;
 };
 
 // Looks at an output path before the run, creating nothing. False, with the
@@ -70,8 +74,11 @@ bool PlanOutputDirectory(const std::string& path, bool* create, FileKey* key, st
 // `slot` is the output's leftover slot (below).
 FILE* OpenOutput(const OutputPlan& plan, int slot, std::string* temporary, std::string* error);
 
-// Puts a finished temporary file in place as the plan says.
+// Puts a finished temporary file in place as the plan says, unless the
+// output's name no longer holds what the check found.
 bool CommitOutput(const OutputPlan& plan, const std::string& temporary, std::string* error);
+// Closes what the plan holds; after the output is put in place or removed.
+void ReleaseOutputPlan(OutputPlan* plan);
 
 bool MakeOutputDirectory(const std::string& path, std::string* error);
 
@@ -98,7 +105,7 @@ constexpr int LeftoverTrace = 0;
 constexpr int LeftoverCalls = 1;
 constexpr int LeftoverFrame = 2;
 
-void NoteLeftover(int slot, const std::string& path);
+void NoteLeftover(int slot, const std::string& path, int directory = -1);
 void ForgetLeftover(int slot);
 void NotePngDirectory(const std::string& dir, int every, bool created);
 void CountPngFrame();

@@ -32,8 +32,8 @@ bool PlanOutputPath(const std::string& path, OutputPlan* plan, std::string* erro
 
 int ProcessId();
 // A new file, created only if nothing has that name yet, open for writing
-// in binary.
-int CreateNewFile(const std::string& path);
+// in binary. `directory` is the plan's held directory (below), or -1.
+int CreateNewFile(int directory, const std::string& path);
 // Standard output, in binary.
 FILE* StandardOutput();
 // A device, a FIFO or a descriptor named by a path, as the
@@ -45,13 +45,20 @@ FILE* StreamOf(int fd);
 void KeepMode(int fd, uint32_t mode);
 // Puts `from` in place of `to`, whatever `to` held (not ReplaceFile: that is
 // a macro of windows.h).
-bool RenameOver(const std::string& from, const std::string& to);
+bool RenameOver(int directory, const std::string& from, const std::string& to);
+// Whether the name of a Replace plan's file still holds what the check
+// found: the same file, or nothing for a new path.
+bool NameStillHolds(const OutputPlan& plan);
 bool MakeDirectory(const std::string& path);
 // Something other than a regular file (a link, a directory) has that name.
 bool HoldsOtherThanAFile(const std::string& path);
 
+// Where a system holds an output's directory (OutputPlan::directory), the
+// files in it are made, renamed and removed through it, by the last part
+// of their path: the path is resolved once, at the check. -1: by the path.
+//
 // Safe in a signal handler.
-void RemoveFileNow(const char* path);
+void RemoveFileNow(int directory, const char* path);
 void RemoveDirectoryNow(const char* path);
 
 // Holds back the signals that remove leftovers while a leftover and the

@@ -43,6 +43,27 @@ int DescriptorOfPath(const std::string& path) {
     return -1;
 }
 
+// Held directories and files are only looked at, never read; where the
+// system can, without needing the right to read them.
+#ifdef O_PATH
+constexpr int HoldFlags = O_PATH | O_CLOEXEC;
+#else
+constexpr int HoldFlags = O_RDONLY | O_CLOEXEC;
+#endif
+
+// Holds the directory the plan's file is written in, from the check to the
+// rename: whatever its path names later, the output is put there. `shown`
+// is what a failure names.
+bool HoldDirectory(OutputPlan* plan, const std::string& shown, std::string* error) {
+    plan->directory = open(DirectoryOf(plan->target).c_str(), HoldFlags | O_DIRECTORY);
+    if (plan->directory < 0 || faccessat(plan->directory, ".", W_OK | X_OK, 0) != 0) {
+        *error = Failure(shown, "cannot write", errno);
+        return false;
+    }
+    plan->way = OutputWay::Replace;
+    return true;
+}
+
 const int HandledSignals[] = {SIGINT, SIGTERM, SIGHUP, SIGPIPE};
 
 sigset_t HandledSet() {
@@ -108,8 +129,10 @@ int ProcessId() {
     return static_cast<int>(getpid());
 }
 
-int CreateNewFile(const std::string& path) {
-    return open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+int CreateNewFile(int directory, const std::string& path) {
+    constexpr int flags = O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC | O_NOFOLLOW;
+    return directory >= 0 ? openat(directory, NameOf(path).c_str(), flags, 0666)
+                          : open(path.c_str(), flags, 0666);
 }
 
 FILE* StandardOutput() {
@@ -129,8 +152,20 @@ void KeepMode(int fd, uint32_t mode) {
     fchmod(fd, static_cast<mode_t>(mode));
 }
 
-bool RenameOver(const std::string& from, const std::string& to) {
-    return std::rename(from.c_str(), to.c_str()) == 0;
+bool RenameOver(int directory, const std::string& from, const std::string& to) {
+    return directory >= 0
+               ? renameat(directory, NameOf(from).c_str(), directory, NameOf(to).c_str()) == 0
+               : std::rename(from.c_str(), to.c_str()) == 0;
+}
+
+bool NameStillHolds(const OutputPlan& plan) {
+    struct stat now;
+    if (fstatat(plan.directory, NameOf(plan.target).c_str(), &now, AT_SYMLINK_NOFOLLOW) != 0) {
+        return errno == ENOENT && plan.held < 0;
+    }
+    struct stat held;
+    return plan.held >= 0 && fstat(plan.held, &held) == 0 && now.st_dev == held.st_dev &&
+           now.st_ino == held.st_ino;
 }
 
 bool MakeDirectory(const std::string& path) {
@@ -142,8 +177,13 @@ bool HoldsOtherThanAFile(const std::string& path) {
     return lstat(path.c_str(), &info) == 0 && !S_ISREG(info.st_mode);
 }
 
-void RemoveFileNow(const char* path) {
-    unlink(path);
+void RemoveFileNow(int directory, const char* path) {
+    if (directory < 0) {
+        unlink(path);
+        return;
+    }
+    const char* slash = std::strrchr(path, '/');
+    unlinkat(directory, slash != nullptr ? slash + 1 : path, 0);
 }
 
 void RemoveDirectoryNow(const char* path) {
@@ -229,12 +269,7 @@ bool PlanOutputPath(const std::string& path, OutputPlan* plan, std::string* erro
             *error = Failure(path, "cannot write", EISDIR);
             return false;
         }
-        if (access(DirectoryOf(path).c_str(), W_OK | X_OK) != 0) {
-            *error = Failure(path, "cannot write", errno);
-            return false;
-        }
-        plan->way = OutputWay::Replace;
-        return true;
+        return HoldDirectory(plan, path, error);
     }
     if (S_ISLNK(info.st_mode)) {
         char resolved[PATH_MAX];
@@ -265,8 +300,18 @@ bool PlanOutputPath(const std::string& path, OutputPlan* plan, std::string* erro
         plan->sharable = S_ISCHR(info.st_mode);
         return true;
     }
+    // The file to replace, held from here on and checked as held.
+    if (!HoldDirectory(plan, DirectoryOf(plan->target), error)) {
+        return false;
+    }
+    const std::string name = NameOf(plan->target);
+    plan->held = openat(plan->directory, name.c_str(), HoldFlags | O_NOFOLLOW | O_NONBLOCK);
+    if (plan->held < 0 || fstat(plan->held, &info) != 0 || !S_ISREG(info.st_mode)) {
+        *error = ShownPath(path) + ": changed while it was looked at; not replaced";
+        return false;
+    }
     // Root may write any file: a file nobody may write is read-only for it too.
-    if ((info.st_mode & 0222) == 0 || access(plan->target.c_str(), W_OK) != 0) {
+    if ((info.st_mode & 0222) == 0 || faccessat(plan->directory, name.c_str(), W_OK, 0) != 0) {
         *error = ShownPath(path) + ": a read-only file; not replaced";
         return false;
     }
@@ -276,13 +321,8 @@ bool PlanOutputPath(const std::string& path, OutputPlan* plan, std::string* erro
         *error = ShownPath(path) + ": a file with other hard links; not replaced";
         return false;
     }
-    if (access(DirectoryOf(plan->target).c_str(), W_OK | X_OK) != 0) {
-        *error = Failure(DirectoryOf(plan->target), "cannot write", errno);
-        return false;
-    }
     plan->existed = true;
     plan->mode = info.st_mode & 07777;
-    plan->way = OutputWay::Replace;
     return true;
 }
 

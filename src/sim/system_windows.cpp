@@ -114,7 +114,7 @@ int ProcessId() {
     return _getpid();
 }
 
-int CreateNewFile(const std::string& path) {
+int CreateNewFile(int, const std::string& path) {
     return _open(path.c_str(), _O_WRONLY | _O_CREAT | _O_EXCL | _O_BINARY | _O_NOINHERIT,
                  _S_IREAD | _S_IWRITE);
 }
@@ -141,7 +141,7 @@ FILE* StreamOf(int fd) {
 void KeepMode(int, uint32_t) {}
 
 // C's rename does not overwrite here.
-bool RenameOver(const std::string& from, const std::string& to) {
+bool RenameOver(int, const std::string& from, const std::string& to) {
     if (MoveFileExA(from.c_str(), to.c_str(), MOVEFILE_REPLACE_EXISTING) == 0) {
         errno = ErrnoOf(GetLastError());
         return false;
@@ -153,13 +153,19 @@ bool MakeDirectory(const std::string& path) {
     return _mkdir(path.c_str()) == 0;
 }
 
+// Windows holds no directory or file from the check on: the name is taken
+// as it stands.
+bool NameStillHolds(const OutputPlan&) {
+    return true;
+}
+
 bool HoldsOtherThanAFile(const std::string& path) {
     const DWORD attributes = GetFileAttributesA(path.c_str());
     return attributes != INVALID_FILE_ATTRIBUTES &&
            (attributes & (FILE_ATTRIBUTE_DIRECTORY | FILE_ATTRIBUTE_REPARSE_POINT)) != 0;
 }
 
-void RemoveFileNow(const char* path) {
+void RemoveFileNow(int, const char* path) {
     DeleteFileA(path);
 }
 
