@@ -4,6 +4,8 @@
 # shellcheck source=test_lib.sh
 source "$(dirname "${BASH_SOURCE[0]}")/test_lib.sh"
 work=$(mktemp -d)
+# The player's own settings file is never read or written by a test.
+export XDG_CONFIG_HOME=$work/config
 xvfb_pid=
 wm_pid=
 game_pid=
@@ -37,7 +39,9 @@ require_tools() {  # tool...
 # dummy audio driver and no choice of video driver.
 start_xvfb() {  # [screen WxHxDEPTH]
     exec 3>"$work/display"
-    Xvfb -displayfd 3 -screen 0 "${1:-1024x768x24}" -nolisten tcp >"$work/xvfb.log" 2>&1 &
+    # -noreset: a game that starts while the server resets after the last one
+    # ended would find no display.
+    Xvfb -displayfd 3 -screen 0 "${1:-1024x768x24}" -nolisten tcp -noreset >"$work/xvfb.log" 2>&1 &
     xvfb_pid=$!
     exec 3>&-
     for _ in $(seq 100); do

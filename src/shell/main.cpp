@@ -16,12 +16,15 @@ const char* const Usage =
     "                [--help] [--version]\n"
     "A one-screen arcade game: dodge the bombs for 60 seconds.\n"
     "Keys: arrows walk (title: level and corridor display), Z jumps and starts,\n"
-    "X walks slowly, down ducks, hold A for AUTO when starting, P pauses,\n"
-    "M mutes, F11 or Alt+Enter toggles fullscreen, Escape quits.\n"
+    "X walks slowly, down ducks, hold A for AUTO when starting, P pauses (and\n"
+    "opens the menu: volumes, keys, language), M mutes, C toggles calm pictures,\n"
+    "F11 or Alt+Enter toggles fullscreen, Escape quits.\n"
     "  --calm        calm pictures: no screen shake, a steady explosion flash\n"
     "  --language L  screen texts in Japanese (ja, the game's own) or English (en)\n"
     "  --fullscreen  start fullscreen on the desktop\n"
     "  --scale N     open the window at N times 800 x 600 (1 to 8)\n"
+    "These options count for this run only; the menu's settings are kept in\n"
+    "settings.ini in the user's config folder.\n"
     "Photosensitivity warning: the game shows flashing lights and a shaking\n"
     "screen, which may trigger seizures in people with photosensitive epilepsy.\n"
     "--calm keeps the picture still and the explosions steady.\n";
@@ -56,8 +59,10 @@ int Written(FILE* stream) {
 
 int main(int argc, char** argv) {
     ConnectTerminal();
-    int scale = 1;
+    int scale = 0;
     bool fullscreen = false;
+    bool calm = false;
+    int language = -1;  // not given
     for (int i = 1; i < argc; ++i) {
         if (std::strcmp(argv[i], "--help") == 0 || std::strcmp(argv[i], "-h") == 0) {
             PrintUsage();
@@ -68,7 +73,7 @@ int main(int argc, char** argv) {
             return Written(stdout);
         }
         if (std::strcmp(argv[i], "--calm") == 0) {
-            SetCalmPictures(true);
+            calm = true;
             continue;
         }
         if (std::strcmp(argv[i], "--language") == 0) {
@@ -77,8 +82,7 @@ int main(int argc, char** argv) {
                 std::fprintf(stderr, "pyroskip: --language takes ja or en\n");
                 return ExitBadOption;
             }
-            SetScreenLanguage(std::strcmp(argv[++i], "en") == 0 ? LanguageEnglish
-                                                                : LanguageJapanese);
+            language = std::strcmp(argv[++i], "en") == 0 ? LanguageEnglish : LanguageJapanese;
             continue;
         }
         if (std::strcmp(argv[i], "--fullscreen") == 0) {
@@ -96,6 +100,14 @@ int main(int argc, char** argv) {
         }
         std::fprintf(stderr, "pyroskip: unknown option '%s' (see --help)\n", argv[i]);
         return ExitBadOption;
+    }
+    // The options win over the settings file for this run.
+    LoadPlayerSettings();
+    if (calm) {
+        SetCalmPictures(true);
+    }
+    if (language >= 0) {
+        SetScreenLanguage(static_cast<ScreenLanguage>(language));
     }
     SetWindowStart(scale, fullscreen);
     const int status = RunGame();

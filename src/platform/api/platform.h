@@ -28,8 +28,15 @@ int HandleMessages();
 // Shows the framebuffer at its 60 Hz deadline, then waits until the next
 // frame should start: as late as still lets it be ready for its own deadline.
 void Present();
+// Window backend only, before InitPlatform: the player's settings file
+// (settings.ini in the user's config folder) is read, and its settings are
+// in force; a missing file means the defaults, a broken one the defaults for
+// what cannot be read and one line on stderr. Changes the player makes are
+// written back to it; a run that never calls this reads and writes no file.
+void LoadPlayerSettings();
 // Window backend only, before InitPlatform: the window opens at `scale`
-// times 800 x 600, or fullscreen on the desktop.
+// times 800 x 600 (0 keeps the settings'), or fullscreen on the desktop
+// (false keeps the settings').
 void SetWindowStart(int scale, bool fullscreen);
 // Window backend, first thing in main: stdout and stderr reach the terminal
 // the game was started from, if any (a Windows program with a window starts

@@ -5,6 +5,7 @@
 #include <SDL.h>
 
 #include "platform/core/pacer.h"
+#include "platform/sdl/player_settings.h"
 #include "platform/sdl/quiet_stderr.h"
 
 // window.cpp: window, renderer and the streaming texture.
@@ -13,7 +14,9 @@ bool OpenWindow();
 void CloseWindow();
 // Shows the last frame again (dimmed under the pause mark while paused).
 void RepaintWindow();
-void ToggleFullscreen();
+void SetFullscreen(bool on);
+// Whether the window fills the screen; `unopened` while there is no window.
+bool WindowFullscreen(bool unopened);
 
 // The next frame is presented even if its picture has not changed: the
 // window needs drawing again (uncovered, resized, switched).
@@ -68,6 +71,11 @@ void PauseAllSound();
 void ResumeAllSound();
 // Silence that lets every sound run on, so the music keeps its place.
 void ToggleMute();
+bool SoundMuted();
+// 0..100 % each; looping sounds are the music. A change is heard from the
+// next mix on: the menu makes it while the sound stands still, and the
+// sound fades back in when the game goes on.
+void SetSoundVolumes(int music, int effects);
 void CloseAudio();
 
 // messages.cpp: the event pump. Returns at once while the window is
@@ -77,3 +85,11 @@ void WaitWhileInactive();
 // The player's own pause (P or the pad's Start), which the game never sees:
 // it stands still as in the background.
 bool GamePaused();
+
+// settings_store.cpp: the settings in force, which the menu and the
+// window's keys change. Those the player changes are kept in the file when
+// this run read it (LoadPlayerSettings).
+const PlayerSettings& CurrentSettings();
+// Counts every change, for what is worked out from the settings.
+int SettingsRevision();
+void ChangeSettings(const PlayerSettings& changed);

@@ -1,6 +1,6 @@
-// The keyboard by physical key position, plus the game's letters by their
-// label in the current layout, and the first game pad through SDL's game
-// controller mapping.
+// The keyboard, each action's keys by their home position and by their label
+// in the current layout, and the first game pad through SDL's game
+// controller mapping; which keys and buttons are the player's settings.
 #include "platform.h"
 #include "platform/sdl/backend.h"
 #include "platform/sdl/input_mapping.h"
@@ -15,7 +15,7 @@ bool padsAvailable = false;
 // state only while events are pumped, once a frame, so a tap shorter than a
 // frame would otherwise never be seen held.
 uint8_t keysPressed[SDL_NUM_SCANCODES] = {};
-PadState padPressed = {0, 0, false, false, false};
+PadState padPressed = {0, 0, 0};
 
 // A press made while the game stood still (paused or in the background) is
 // not the game's: such a key or pad input counts only once it has been let
@@ -48,15 +48,26 @@ void OpenFirstPad(SDL_JoystickID leaving) {
 }
 
 PadState ReadPad() {
-    PadState state = {0, 0, false, false, false};
+    PadState state = {0, 0, 0};
     if (pad != nullptr) {
         state.leftX = SDL_GameControllerGetAxis(pad, SDL_CONTROLLER_AXIS_LEFTX);
         state.leftY = SDL_GameControllerGetAxis(pad, SDL_CONTROLLER_AXIS_LEFTY);
-        state.buttonA = SDL_GameControllerGetButton(pad, SDL_CONTROLLER_BUTTON_A) != 0;
-        state.buttonB = SDL_GameControllerGetButton(pad, SDL_CONTROLLER_BUTTON_B) != 0;
-        state.buttonY = SDL_GameControllerGetButton(pad, SDL_CONTROLLER_BUTTON_Y) != 0;
+        for (int button = 0; button < SDL_CONTROLLER_BUTTON_MAX && button < 32; ++button) {
+            if (SDL_GameControllerGetButton(pad, static_cast<SDL_GameControllerButton>(button)) !=
+                0) {
+                state.buttons |= 1u << button;
+            }
+        }
     }
     return state;
+}
+
+PadBits BoundPadBits(const PadState& state) {
+    return PadBitsFromState(state, CurrentSettings().pad);
+}
+
+int LabelPlace(int32_t keycode) {
+    return SDL_GetScancodeFromKey(keycode);
 }
 
 }  // namespace
@@ -105,9 +116,9 @@ void HandlePadButtonDown(SDL_JoystickID instanceId, int button, bool standingSti
     if (pad == nullptr || instanceId != padId || standingStill) {
         return;
     }
-    padPressed.buttonA |= button == SDL_CONTROLLER_BUTTON_A;
-    padPressed.buttonB |= button == SDL_CONTROLLER_BUTTON_B;
-    padPressed.buttonY |= button == SDL_CONTROLLER_BUTTON_Y;
+    if (button >= 0 && button < 32) {
+        padPressed.buttons |= 1u << button;
+    }
 }
 
 void ClosePads() {
@@ -129,14 +140,13 @@ void SwallowStandstillPresses() {
             keysSwallowed[key] = 1;
         }
     }
-    padBitsSwallowed |= PadBitsFromState(ReadPad()) & ~padBitsAtPoll;
+    padBitsSwallowed |= BoundPadBits(ReadPad()) & ~padBitsAtPoll;
 }
 
 PadBits PollInputWord() {
     WaitWhileInactive();
     // Asked every poll: the layout may change while the game runs.
-    const LabelledKeys labels = {SDL_GetScancodeFromKey(SDLK_z), SDL_GetScancodeFromKey(SDLK_x),
-                                 SDL_GetScancodeFromKey(SDLK_a)};
+    const KeyPlaces places = FindKeyPlaces(CurrentSettings().keys, LabelPlace);
     const uint8_t* held = SDL_GetKeyboardState(nullptr);
     for (int key = 0; key < SDL_NUM_SCANCODES; ++key) {
         keysSwallowed[key] = held[key] != 0 ? keysSwallowed[key] : 0;
@@ -144,20 +154,18 @@ PadBits PollInputWord() {
         keysSeen[key] = keysSwallowed[key] != 0 ? 0 : held[key];
         keysPressedSeen[key] = keysSwallowed[key] != 0 ? 0 : keysPressed[key];
     }
-    const PadBits padHeld = PadBitsFromState(ReadPad());
+    const PadBits padHeld = BoundPadBits(ReadPad());
     padBitsSwallowed &= padHeld;
     padBitsAtPoll = padHeld;
-    const PadBits bits = KeyboardBits(keysSeen) | KeyboardBits(keysPressedSeen) |
-                         LabelledKeyBits(keysSeen, labels) |
-                         LabelledKeyBits(keysPressedSeen, labels) |
-                         ((padHeld | PadBitsFromState(padPressed)) & ~padBitsSwallowed);
+    const PadBits bits = KeyboardBits(keysSeen, places) | KeyboardBits(keysPressedSeen, places) |
+                         ((padHeld | BoundPadBits(padPressed)) & ~padBitsSwallowed);
     // Escape has its own poll.
     const uint8_t escape = keysPressed[SDL_SCANCODE_ESCAPE];
     for (uint8_t& key : keysPressed) {
         key = 0;
     }
     keysPressed[SDL_SCANCODE_ESCAPE] = escape;
-    padPressed = {0, 0, false, false, false};
+    padPressed = {0, 0, 0};
     return bits;
 }
 

@@ -1,22 +1,11 @@
 #include "platform/sdl/input_mapping.h"
 
-#include <SDL_scancode.h>
+#include <SDL_gamecontroller.h>
+#include <SDL_keyboard.h>
 
 #include "platform/core/pad_dead_zone.h"
 
 namespace {
-
-struct KeyBit {
-    SDL_Scancode key;
-    PadBits bit;
-};
-
-constexpr KeyBit KeyBits[] = {
-    {SDL_SCANCODE_DOWN, BitDown}, {SDL_SCANCODE_KP_2, BitDown},   {SDL_SCANCODE_LEFT, BitLeft},
-    {SDL_SCANCODE_KP_4, BitLeft}, {SDL_SCANCODE_RIGHT, BitRight}, {SDL_SCANCODE_KP_6, BitRight},
-    {SDL_SCANCODE_UP, BitUp},     {SDL_SCANCODE_KP_8, BitUp},     {SDL_SCANCODE_Z, BitConfirm},
-    {SDL_SCANCODE_X, BitSlow},    {SDL_SCANCODE_A, BitAuto},
-};
 
 // Compared as |value| * 100 > percent * 32767 so that the boundary is exact.
 bool BeyondDeadZone(int value) {
@@ -24,9 +13,21 @@ bool BeyondDeadZone(int value) {
     return magnitude * 100 > PadDeadZonePercent * 32767;
 }
 
+void AddPlace(KeyPlaces* places, int action, int place) {
+    if (place <= SDL_SCANCODE_UNKNOWN || place >= SDL_NUM_SCANCODES) {
+        return;
+    }
+    for (int i = 0; i < places->count[action]; ++i) {
+        if (places->places[action][i] == place) {
+            return;
+        }
+    }
+    places->places[action][places->count[action]++] = place;
+}
+
 }  // namespace
 
-PadBits PadBitsFromState(const PadState& pad) {
+PadBits PadBitsFromState(const PadState& pad, const Bindings (&padBindings)[ActionCount]) {
     PadBits bits = 0;
     if (BeyondDeadZone(pad.leftY)) {
         bits |= pad.leftY > 0 ? BitDown : BitUp;
@@ -34,38 +35,53 @@ PadBits PadBitsFromState(const PadState& pad) {
     if (BeyondDeadZone(pad.leftX)) {
         bits |= pad.leftX > 0 ? BitRight : BitLeft;
     }
-    if (pad.buttonA) {
-        bits |= BitConfirm;
-    }
-    if (pad.buttonB) {
-        bits |= BitSlow;
-    }
-    if (pad.buttonY) {
-        bits |= BitAuto;
-    }
-    return bits;
-}
-
-PadBits KeyboardBits(const uint8_t* keyStates) {
-    PadBits bits = 0;
-    for (const KeyBit& keyBit : KeyBits) {
-        if (keyStates[keyBit.key] != 0) {
-            bits |= keyBit.bit;
+    for (int action = 0; action < ActionCount; ++action) {
+        const Bindings& bound = padBindings[action];
+        for (int i = 0; i < bound.count; ++i) {
+            if (bound.codes[i] >= 0 && bound.codes[i] < 32 &&
+                (pad.buttons & (1u << bound.codes[i])) != 0) {
+                bits |= ActionBits[action];
+            }
         }
     }
     return bits;
 }
 
-PadBits LabelledKeyBits(const uint8_t* keyStates, const LabelledKeys& labels) {
-    const KeyBit letters[] = {{static_cast<SDL_Scancode>(labels.confirm), BitConfirm},
-                              {static_cast<SDL_Scancode>(labels.slow), BitSlow},
-                              {static_cast<SDL_Scancode>(labels.autoKey), BitAuto}};
+int HomePlace(int32_t keycode) {
+    if ((keycode & SDLK_SCANCODE_MASK) != 0) {
+        return keycode & ~SDLK_SCANCODE_MASK;
+    }
+    return SDL_GetScancodeFromName(SDL_GetKeyName(keycode));
+}
+
+KeyPlaces FindKeyPlaces(const Bindings (&keys)[ActionCount], int (*labelPlace)(int32_t keycode)) {
+    KeyPlaces places = {};
+    for (int action = 0; action < ActionCount; ++action) {
+        for (int i = 0; i < keys[action].count; ++i) {
+            AddPlace(&places, action, HomePlace(keys[action].codes[i]));
+            AddPlace(&places, action, labelPlace(keys[action].codes[i]));
+        }
+    }
+    return places;
+}
+
+PadBits KeyboardBits(const uint8_t* keyStates, const KeyPlaces& places) {
     PadBits bits = 0;
-    for (const KeyBit& letter : letters) {
-        if (letter.key > SDL_SCANCODE_UNKNOWN && letter.key < SDL_NUM_SCANCODES &&
-            keyStates[letter.key] != 0) {
-            bits |= letter.bit;
+    for (int action = 0; action < ActionCount; ++action) {
+        for (int i = 0; i < places.count[action]; ++i) {
+            if (keyStates[places.places[action][i]] != 0) {
+                bits |= ActionBits[action];
+            }
         }
     }
     return bits;
+}
+
+PlayerAction KeyAction(const Bindings (&keys)[ActionCount], int32_t keycode) {
+    for (int action = 0; action < ActionCount; ++action) {
+        if (IsBound(keys[action], keycode)) {
+            return static_cast<PlayerAction>(action);
+        }
+    }
+    return ActionCount;
 }

@@ -1,7 +1,9 @@
 // The event pump: close requests, activation, pads coming and going, and the
-// keys the game itself never sees: pause, mute and fullscreen.
+// keys the game itself never sees: pause, mute, calm pictures and
+// fullscreen.
 #include "platform.h"
 #include "platform/sdl/backend.h"
+#include "platform/sdl/input_mapping.h"
 
 namespace {
 
@@ -61,23 +63,48 @@ void TogglePause() {
     repaintWanted = true;
 }
 
+void ToggleFullscreen() {
+    PlayerSettings settings = CurrentSettings();
+    settings.fullscreen = !settings.fullscreen;
+    ChangeSettings(settings);
+    repaintWanted = true;
+}
+
+void ToggleCalm() {
+    PlayerSettings settings = CurrentSettings();
+    settings.calm = !settings.calm;
+    ChangeSettings(settings);
+}
+
 // Keys of the window rather than the game; a held key's repeats do nothing.
+// C stands for calm pictures unless the player gave it to an action.
 void HandleShellKey(const SDL_KeyboardEvent& event) {
     if (event.repeat != 0) {
         return;
     }
     const SDL_Keycode key = event.keysym.sym;
     const bool alt = (event.keysym.mod & KMOD_ALT) != 0;
+    const PlayerAction action = KeyAction(CurrentSettings().keys, key);
     if (key == SDLK_F11 || (alt && (key == SDLK_RETURN || key == SDLK_KP_ENTER))) {
         ToggleFullscreen();
-        repaintWanted = true;
-    } else if (key == SDLK_p) {
+    } else if (action == ActionPause) {
         TogglePause();
-    } else if (key == SDLK_m) {
+    } else if (action == ActionMute) {
         ToggleMute();
+    } else if (key == SDLK_c && action == ActionCount) {
+        ToggleCalm();
     } else if (key == SDLK_ESCAPE && paused) {
         // Escape ends the game from the pause as well, without a frame more.
         quitRequested = true;
+    }
+}
+
+void HandleShellButton(int button) {
+    const PlayerSettings& settings = CurrentSettings();
+    if (IsBound(settings.pad[ActionPause], button)) {
+        TogglePause();
+    } else if (IsBound(settings.pad[ActionMute], button)) {
+        ToggleMute();
     }
 }
 
@@ -99,9 +126,8 @@ void PumpEvents() {
                 HandleKeyUp(event.key.keysym.scancode);
                 break;
             case SDL_CONTROLLERBUTTONDOWN:
-                if (event.cbutton.button == SDL_CONTROLLER_BUTTON_START &&
-                    IsGamePad(event.cbutton.which)) {
-                    TogglePause();
+                if (IsGamePad(event.cbutton.which)) {
+                    HandleShellButton(event.cbutton.button);
                 }
                 HandlePadButtonDown(event.cbutton.which, event.cbutton.button, StandingStill());
                 break;

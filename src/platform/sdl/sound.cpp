@@ -1,6 +1,8 @@
 // Sound through SDL_mixer: every handle owns a fixed run of mixer channels,
-// its voices, which its plays take in strict rotation. A master gain over the
-// whole mix fades it out and in for pauses and mutes.
+// its voices, which its plays take in strict rotation. Each channel plays at
+// the volume of its kind (a looping sound is music, the others are
+// effects); a master gain over the whole mix fades it out and in for pauses
+// and mutes.
 #include <SDL_mixer.h>
 
 #include <atomic>
@@ -46,6 +48,14 @@ bool muted = false;
 bool pausedByGame = false;
 int fadeFrames = 1;
 int deviceChannels = 2;
+// The player's volumes, on SDL_mixer's scale.
+int musicVolume = MIX_MAX_VOLUME;
+int effectsVolume = MIX_MAX_VOLUME;
+bool channelPlaysMusic[MixerChannels] = {};
+
+int MixerVolume(int percent) {
+    return percent * MIX_MAX_VOLUME / 100;
+}
 
 void ApplyMasterGain(void*, Uint8* stream, int bytes) {
     GainRamp ramp = MakeGainRamp(gainNow.load(), fadeFrames);
@@ -140,6 +150,8 @@ void PlayVoice(int handle, SoundPlayMode mode) {
     LoadedSound& sound = bank.sounds[handle];
     const int channel = sound.firstChannel + sound.nextVoice;
     sound.nextVoice = (sound.nextVoice + 1) % sound.voices;
+    channelPlaysMusic[channel] = mode == PlayLoop;
+    Mix_Volume(channel, mode == PlayLoop ? musicVolume : effectsVolume);
     // Playing on a channel that still sounds cuts it and starts afresh.
     Mix_PlayChannel(channel, sound.chunk, mode == PlayLoop ? -1 : 0);
 }
@@ -174,6 +186,20 @@ void ResumeAllSound() {
 void ToggleMute() {
     muted = !muted;
     SetGainTarget();
+}
+
+bool SoundMuted() {
+    return muted;
+}
+
+void SetSoundVolumes(int music, int effects) {
+    musicVolume = MixerVolume(music);
+    effectsVolume = MixerVolume(effects);
+    if (bank.audioOpen) {
+        for (int channel = 0; channel < bank.channelsUsed; ++channel) {
+            Mix_Volume(channel, channelPlaysMusic[channel] ? musicVolume : effectsVolume);
+        }
+    }
 }
 
 void CloseAudio() {

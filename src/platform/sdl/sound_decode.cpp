@@ -5,15 +5,15 @@
 #include <cstdio>
 #include <vector>
 
+#include "platform/sdl/file_read.h"
 #include "platform/sdl/quiet_stderr.h"
-#include "platform/sdl/sound_read.h"
 #include "platform/sound_vetting/sound_vetting.h"
 
 Mix_Chunk* DecodeSoundFile(const char* path) {
     static_assert(MaxSoundFileBytes == 8 * 1024 * 1024, "the refusal says 8 MB");
     std::vector<uint8_t> bytes;
     const char* problem = nullptr;
-    if (!ReadSoundFile(path, &bytes, &problem)) {
+    if (!ReadWholeFile(path, MaxSoundFileBytes, "larger than 8 MB", &bytes, &problem)) {
         std::fprintf(stderr, "pyroskip: cannot read sound file %s: %s\n", path, problem);
         return nullptr;
     }

@@ -11,6 +11,8 @@ std::string UserConfigDir();
 // $XDG_DATA_HOME/pyroskip, else ~/.local/share/pyroskip; %APPDATA%\Pyroskip
 // on Windows. "" when the system names no such place.
 std::string UserDataDir();
+// `name` in the folder `dir`, with the system's own separator.
+std::string PathInFolder(const std::string& dir, const char* name);
 // Creates `dir` and its missing parents. False after one line on stderr.
 bool MakeUserDir(const std::string& dir);
 // Writes `bytes` to a temporary file beside `path`, flushes it to the disk

@@ -66,6 +66,10 @@ std::string UserDataDir() {
     return GameDir(BaseDir("XDG_DATA_HOME", ".local/share"));
 }
 
+std::string PathInFolder(const std::string& dir, const char* name) {
+    return dir + '/' + name;
+}
+
 bool MakeUserDir(const std::string& dir) {
     if (dir.empty()) {
         std::fprintf(stderr, "pyroskip: no folder for the player's files is known\n");

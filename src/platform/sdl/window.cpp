@@ -100,8 +100,10 @@ StartSize ChooseStartSize() {
 }  // namespace
 
 void SetWindowStart(int scale, bool fullscreen) {
-    startScale = scale;
-    startFullscreen = fullscreen;
+    if (scale > 0) {
+        startScale = scale;
+    }
+    startFullscreen = startFullscreen || fullscreen;
 }
 
 bool OpenWindow() {
@@ -178,12 +180,14 @@ void RepaintWindow() {
 }
 
 // Desktop fullscreen on the display the window is on: no change of mode.
-void ToggleFullscreen() {
-    if (window == nullptr) {
-        return;
+void SetFullscreen(bool on) {
+    if (window != nullptr) {
+        SDL_SetWindowFullscreen(window, on ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0);
     }
-    const bool full = (SDL_GetWindowFlags(window) & SDL_WINDOW_FULLSCREEN) != 0;
-    SDL_SetWindowFullscreen(window, full ? 0 : SDL_WINDOW_FULLSCREEN_DESKTOP);
+}
+
+bool WindowFullscreen(bool unopened) {
+    return window != nullptr ? (SDL_GetWindowFlags(window) & SDL_WINDOW_FULLSCREEN) != 0 : unopened;
 }
 
 void CloseWindow() {

@@ -5,15 +5,18 @@
 #include <cerrno>
 #include <cstring>
 
-#include "platform/sdl/sound_read.h"
-#include "platform/sound_vetting/sound_vetting.h"
+#include "platform/sdl/file_read.h"
+
+const char* const NoSuchFile = "No such file or directory";
 
 // Without O_NONBLOCK opening a named pipe would wait for a writer for ever; a
 // device may never end.
-bool ReadSoundFile(const char* path, std::vector<uint8_t>* bytes, const char** problem) {
+bool ReadWholeFile(const char* path, uint64_t maxBytes, const char* tooLarge,
+                   std::vector<uint8_t>* bytes, const char** problem) {
+    *problem = nullptr;
     const int fd = open(path, O_RDONLY | O_NONBLOCK | O_CLOEXEC);
     if (fd < 0) {
-        *problem = std::strerror(errno);
+        *problem = errno == ENOENT ? NoSuchFile : std::strerror(errno);
         return false;
     }
     struct stat info;
@@ -21,8 +24,8 @@ bool ReadSoundFile(const char* path, std::vector<uint8_t>* bytes, const char** p
         *problem = std::strerror(errno);
     } else if (!S_ISREG(info.st_mode)) {
         *problem = S_ISDIR(info.st_mode) ? std::strerror(EISDIR) : "not a regular file";
-    } else if (static_cast<uint64_t>(info.st_size) > MaxSoundFileBytes) {
-        *problem = "larger than 8 MB";
+    } else if (static_cast<uint64_t>(info.st_size) > maxBytes) {
+        *problem = tooLarge;
     } else {
         // One byte more than the file holds tells a file that grows meanwhile.
         bytes->resize(static_cast<size_t>(info.st_size) + 1);

@@ -1,0 +1,293 @@
+// The player's settings file: what it says, how a broken one is read, and
+// that it is written only when the player changes something.
+#include <SDL.h>
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <string>
+
+#include "platform.h"
+#include "platform/sdl/backend.h"
+#include "platform/sdl/player_settings.h"
+#include "sdl_game_fixture.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+using sdlgame::LineCount;
+using sdlgame::ScopedEnv;
+
+const PlayerSettings Defaults = DefaultPlayerSettings();
+
+bool SameSettings(const PlayerSettings& a, const PlayerSettings& b) {
+    if (a.musicVolume != b.musicVolume || a.effectsVolume != b.effectsVolume || a.calm != b.calm ||
+        a.language != b.language || a.fullscreen != b.fullscreen || a.scale != b.scale) {
+        return false;
+    }
+    for (int action = 0; action < ActionCount; ++action) {
+        const Bindings* pairs[2][2] = {{&a.keys[action], &b.keys[action]},
+                                       {&a.pad[action], &b.pad[action]}};
+        for (const auto& pair : pairs) {
+            if (pair[0]->count != pair[1]->count ||
+                std::memcmp(pair[0]->codes, pair[1]->codes,
+                            sizeof(int32_t) * static_cast<size_t>(pair[0]->count)) != 0) {
+                return false;
+            }
+        }
+    }
+    return true;
+}
+
+TEST(Settings, WhatIsWrittenReadsBackTheSame) {
+    PlayerSettings chosen = Defaults;
+    chosen.musicVolume = 35;
+    chosen.effectsVolume = 0;
+    chosen.calm = true;
+    chosen.language = LanguageEnglish;
+    chosen.fullscreen = true;
+    chosen.scale = 3;
+    chosen.keys[ActionJump] = {1, {SDLK_j}};
+    // Names with the list's own comma and a space in them.
+    chosen.keys[ActionSlow] = {3, {SDLK_COMMA, SDLK_KP_COMMA, SDLK_SPACE}};
+    chosen.keys[ActionMute] = {0, {}};
+    chosen.keys[ActionAuto] = {4, {SDLK_a, SDLK_HASH, SDLK_EQUALS, SDLK_RSHIFT}};
+    chosen.pad[ActionJump] = {1, {SDL_CONTROLLER_BUTTON_X}};
+    chosen.pad[ActionLeft] = {1, {SDL_CONTROLLER_BUTTON_DPAD_LEFT}};
+    chosen.pad[ActionPause] = {0, {}};
+    for (const PlayerSettings& settings : {Defaults, chosen}) {
+        const SettingsReading reading = ReadSettingsText(SettingsText(settings), Defaults);
+        EXPECT_EQ(reading.badLines, 0) << SettingsText(settings);
+        EXPECT_TRUE(SameSettings(reading.settings, settings)) << SettingsText(settings);
+    }
+    // Every name of the format is written.
+    const std::string text = SettingsText(chosen);
+    for (const char* line :
+         {"music_volume = 35\n", "effects_volume = 0\n", "calm = on\n", "language = en\n",
+          "fullscreen = on\n", "scale = 3\n", "key.jump = J\n", "key.mute =\n", "pad.jump = x\n",
+          "key.left = Left, Keypad 4\n", "pad.pause =\n"}) {
+        EXPECT_NE(text.find(line), std::string::npos) << line << "not in\n" << text;
+    }
+}
+
+TEST(Settings, TheFileAsAPlayerWritesItByHand) {
+    const SettingsReading reading = ReadSettingsText(
+        "\xEF\xBB\xBF# mine\r\n"
+        "  key.jump=j  \r\n"
+        "\n"
+        "\t# jump on the pad's X\n"
+        "pad.jump = X\n"
+        "music_volume = 7\n"
+        "music_volume = 8\n"
+        "calm = on",
+        Defaults);
+    EXPECT_EQ(reading.badLines, 0);
+    EXPECT_EQ(reading.settings.keys[ActionJump].count, 1);
+    EXPECT_EQ(reading.settings.keys[ActionJump].codes[0], SDLK_j);
+    EXPECT_EQ(reading.settings.pad[ActionJump].codes[0], SDL_CONTROLLER_BUTTON_X);
+    EXPECT_EQ(reading.settings.musicVolume, 8) << "the last line of a name wins";
+    EXPECT_TRUE(reading.settings.calm);
+    EXPECT_EQ(reading.settings.effectsVolume, 100);
+}
+
+// Each line alone after a good one: it cannot be read, and the setting it
+// names keeps its default.
+TEST(Settings, ALineThatCannotBeReadLeavesTheDefault) {
+    const char* const lines[] = {
+        "music_volume = 101",
+        "music_volume = -1",
+        "music_volume = 50%",
+        "music_volume = 0050",
+        "music_volume =",
+        "music_volume 50",
+        "= 50",
+        "volume = 50",
+        "Music_Volume = 50",
+        "effects_volume = 5 # quiet",
+        "calm = yes",
+        "language = fr",
+        "fullscreen = 1",
+        "scale = 0",
+        "scale = 9",
+        "key.jump = NoSuchKey",
+        "key.jump = J,K",
+        "key.jump = J, K, L, N, O",
+        "key.jump = J, ",
+        "key.jump = Escape",
+        "key.fly = J",
+        "key. = J",
+        "pad.jump = z",
+        "pad.jump = a, b, x, y, start",
+        "key.jump = J\x01",
+        "\xff\xfe\x00garbage",
+    };
+    for (const char* line : lines) {
+        const std::string text = std::string("scale = 2\n") + line + "\n";
+        const SettingsReading reading = ReadSettingsText(text, Defaults);
+        PlayerSettings expected = Defaults;
+        expected.scale = 2;
+        EXPECT_EQ(reading.badLines, 1) << line;
+        EXPECT_EQ(reading.firstBadLines[0], 2) << line;
+        EXPECT_TRUE(SameSettings(reading.settings, expected)) << line;
+    }
+}
+
+class Scratch {
+public:
+    Scratch() {
+        char pattern[] = "/tmp/pyroskip-settings-XXXXXX";
+        EXPECT_NE(mkdtemp(pattern), nullptr);
+        dir_ = pattern;
+    }
+    ~Scratch() {
+        std::error_code ignored;
+        fs::permissions(dir_ / "pyroskip", fs::perms::owner_all, ignored);
+        fs::remove_all(dir_);
+    }
+    Scratch(const Scratch&) = delete;
+    Scratch& operator=(const Scratch&) = delete;
+    const fs::path& Path() const { return dir_; }
+    fs::path File() const { return dir_ / "pyroskip" / "settings.ini"; }
+
+private:
+    fs::path dir_;
+};
+
+std::string Contents(const fs::path& path) {
+    std::ifstream in(path, std::ios::binary);
+    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+}
+
+void Write(const fs::path& path, const std::string& bytes) {
+    fs::create_directories(path.parent_path());
+    std::ofstream(path, std::ios::binary) << bytes;
+}
+
+// What LoadPlayerSettings said on stderr.
+std::string Load() {
+    testing::internal::CaptureStderr();
+    LoadPlayerSettings();
+    return testing::internal::GetCapturedStderr();
+}
+
+PlayerSettings WithMusic(int volume) {
+    PlayerSettings settings = CurrentSettings();
+    settings.musicVolume = volume;
+    return settings;
+}
+
+TEST(SettingsFile, AMissingFileMeansTheDefaultsAndNothingIsWrittenUntilAChange) {
+    Scratch scratch;
+    ScopedEnv config("XDG_CONFIG_HOME", scratch.Path().c_str());
+    EXPECT_EQ(Load(), "");
+    EXPECT_TRUE(SameSettings(CurrentSettings(), Defaults));
+    EXPECT_FALSE(fs::exists(scratch.Path() / "pyroskip")) << "a folder made without a change";
+
+    ChangeSettings(WithMusic(40));
+    EXPECT_EQ(CurrentSettings().musicVolume, 40);
+    ASSERT_TRUE(fs::is_regular_file(scratch.File()));
+    EXPECT_EQ(Load(), "");
+    EXPECT_EQ(CurrentSettings().musicVolume, 40) << Contents(scratch.File());
+}
+
+TEST(SettingsFile, CommandLineOptionsCountForTheRunButAreNotKept) {
+    Scratch scratch;
+    ScopedEnv config("XDG_CONFIG_HOME", scratch.Path().c_str());
+    Write(scratch.File(), "calm = off\nlanguage = ja\n");
+    EXPECT_EQ(Load(), "");
+    // As main does with --calm and --language en.
+    SetCalmPictures(true);
+    SetScreenLanguage(LanguageEnglish);
+    EXPECT_TRUE(CurrentSettings().calm);
+    ChangeSettings(WithMusic(60));
+    EXPECT_TRUE(CalmPictures());
+    EXPECT_EQ(Load(), "");
+    EXPECT_FALSE(CurrentSettings().calm) << Contents(scratch.File());
+    EXPECT_EQ(CurrentSettings().language, LanguageJapanese);
+    EXPECT_EQ(CurrentSettings().musicVolume, 60);
+}
+
+// A file that cannot be read: one line on stderr naming it, the defaults for
+// what it could not give, and the file as it was until the player changes a
+// setting.
+TEST(SettingsFile, ABrokenFileGivesTheDefaultsOneLineAndStaysUntilAChange) {
+    std::string garbage(4096, '\0');
+    for (size_t i = 0; i < garbage.size(); ++i) {
+        garbage[i] = static_cast<char>((i * 7919 + 13) % 251);
+    }
+    const std::string large(10 * 1024 * 1024, 'x');
+    struct Case {
+        const char* name;
+        std::string bytes;  // empty: a folder in the file's place
+        bool unreadable;
+        const char* says;
+        bool writable;  // a change replaces it
+    };
+    const Case cases[] = {
+        {"garbage", garbage, false, "line", true},
+        {"10 MB", large, false, "larger than 64 KB", true},
+        {"folder", "", false, "Is a directory", false},
+        {"unreadable", "music_volume = 5\n", true, "Permission denied", true},
+        {"bad values", "music_volume = 5\nscale = 10\nkey.jump = Nothing\ncalm = on\n", false,
+         "lines 2, 3 cannot be read", true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        if (c.unreadable && geteuid() == 0) {
+            continue;  // root reads every file
+        }
+        Scratch scratch;
+        ScopedEnv config("XDG_CONFIG_HOME", scratch.Path().c_str());
+        if (c.bytes.empty()) {
+            fs::create_directories(scratch.File());
+        } else {
+            Write(scratch.File(), c.bytes);
+        }
+        if (c.unreadable) {
+            chmod(scratch.File().c_str(), 0);
+        }
+        const std::string err = Load();
+        EXPECT_EQ(LineCount(err), 1) << err;
+        EXPECT_NE(err.find(scratch.File().string()), std::string::npos) << err;
+        EXPECT_NE(err.find(c.says), std::string::npos) << err;
+        PlayerSettings expected = Defaults;
+        if (std::string(c.name) == "bad values") {
+            expected.musicVolume = 5;
+            expected.calm = true;
+        }
+        EXPECT_TRUE(SameSettings(CurrentSettings(), expected));
+        if (c.unreadable) {
+            chmod(scratch.File().c_str(), 0600);
+        }
+        if (c.bytes.empty()) {
+            EXPECT_TRUE(fs::is_directory(scratch.File()));
+        } else {
+            EXPECT_EQ(Contents(scratch.File()), c.bytes) << "changed without a change";
+        }
+        if (c.unreadable) {
+            chmod(scratch.File().c_str(), 0);
+        }
+
+        testing::internal::CaptureStderr();
+        ChangeSettings(WithMusic(20));
+        const std::string written = testing::internal::GetCapturedStderr();
+        if (c.unreadable) {
+            chmod(scratch.File().c_str(), 0600);
+        }
+        if (c.writable) {
+            EXPECT_EQ(written, "");
+            EXPECT_EQ(Load(), "");
+            EXPECT_EQ(CurrentSettings().musicVolume, 20);
+            EXPECT_EQ(CurrentSettings().calm, expected.calm) << "a setting read is kept";
+        } else {
+            EXPECT_EQ(LineCount(written), 1) << written;
+            EXPECT_TRUE(fs::is_directory(scratch.File()));
+        }
+    }
+}
+
+}  // namespace

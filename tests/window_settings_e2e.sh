@@ -1,0 +1,98 @@
+#!/usr/bin/env bash
+# The settings file with the real window under Xvfb: a run that changes
+# nothing writes nothing; key.jump = J in the file makes J start a game and
+# Z not; a garbage, a 10 MB and a folder settings file each still give the
+# runner's exact title, one line on stderr naming the file, and stay as they
+# were.
+# Usage: window_settings_e2e.sh PYROSKIP PYROSKIP-SIM WINDOW-PICTURE
+set -euo pipefail
+
+game=$(realpath "$1")
+sim=$(realpath "$2")
+picture_tool=$(realpath "$3")
+# shellcheck source=window_lib.sh
+source "$(dirname "$0")/window_lib.sh"
+require_tools Xvfb xdotool
+start_xvfb
+
+settings=$XDG_CONFIG_HOME/pyroskip/settings.ini
+
+ask() {  # question...
+    "$picture_tool" "$window" "$@" || fail "cannot read the window"
+}
+
+"$sim" --frames 2 --png "$work/sim" --every 1 >/dev/null 2>"$work/sim.err" ||
+    fail "the runner did not draw the title"
+title=$work/sim/frame-000001.png
+
+# The window shows the runner's title, pixel for pixel (waits for it).
+shows_title() {
+    for _ in $(seq 50); do
+        [[ $(ask same "$title" 1 0 0) == 0 ]] && return 0
+        sleep 0.1
+    done
+    return 1
+}
+
+leaves_title() {
+    for _ in $(seq 30); do
+        [[ $(ask same "$title" 1 0 0) != 0 ]] && return 0
+        sleep 0.1
+    done
+    return 1
+}
+
+quit_game() {  # name
+    xdotool key Escape
+    wait_exit "$1" 0
+}
+
+# --- Defaults: the settings folder under HOME; nothing is written ---------
+home=$work/home
+mkdir -p "$home"
+saved_home=$HOME
+export HOME=$home
+unset XDG_CONFIG_HOME
+start_game defaults
+shows_title || fail "defaults: the window does not show the runner's title"
+xdotool key Right
+leaves_title || fail "defaults: Right does not reach the game"
+quit_game defaults
+export HOME=$saved_home XDG_CONFIG_HOME=$work/config
+[[ -z $(find "$home" -path '*pyroskip*') ]] ||
+    fail "a run that changed nothing wrote: $(find "$home" -path '*pyroskip*')"
+[[ ! -s $work/defaults.err ]] || fail "defaults: the game wrote to stderr"
+
+# --- key.jump = J: J starts a game, Z no longer does ----------------------
+mkdir -p "$(dirname "$settings")"
+printf '# mine\nkey.jump = J\n' >"$settings"
+start_game jump-file
+shows_title || fail "key.jump = J: the window does not show the title"
+xdotool key z
+sleep 0.5
+[[ $(ask same "$title" 1 0 0) == 0 ]] || fail "key.jump = J: Z still starts a game"
+xdotool key j
+leaves_title || fail "key.jump = J: J does not start a game"
+quit_game jump-file
+[[ ! -s $work/jump-file.err ]] || fail "key.jump = J: the game wrote to stderr"
+[[ $(cat "$settings") == $'# mine\nkey.jump = J' ]] || fail "key.jump = J: the file was rewritten"
+
+# --- Broken files: the exact title, one line, the file left alone ---------
+for kind in garbage large folder; do
+    rm -rf "$settings"
+    case $kind in
+        garbage) head -c 5000 /dev/urandom >"$settings" ;;
+        large) head -c 10485760 /dev/zero | tr '\0' 'x' >"$settings" ;;
+        folder) mkdir -p "$settings/inside" ;;
+    esac
+    before=$(find "$settings" -type f -exec cksum {} + | sort)
+    start_game "broken-$kind"
+    shows_title || fail "$kind settings file: the window does not show the runner's title"
+    quit_game "broken-$kind"
+    lines=$(wc -l <"$work/broken-$kind.err")
+    [[ $lines -eq 1 ]] || fail "$kind settings file: $lines lines on stderr, not 1"
+    grep -qF "$settings" "$work/broken-$kind.err" || fail "$kind settings file: the line does not name it"
+    [[ $(find "$settings" -type f -exec cksum {} + | sort) == "$before" ]] ||
+        fail "$kind settings file: changed by a run that changed nothing"
+done
+echo "window_settings_e2e: passed"
