@@ -53,9 +53,13 @@ protected:
     }
     // One turn of the window's loop: the work, the wait for the deadline,
     // the present (which takes `presentNs`), the wait for the next start.
-    Shown Frame(int64_t workNs, int64_t presentNs = 0) {
+    Shown Frame(int64_t workNs, int64_t presentNs = 0, bool presented = true) {
         fake.now += workNs;
-        WaitForDeadline(&pacer, Fake);
+        if (presented) {
+            WaitForDeadline(&pacer, Fake);
+        } else {
+            SleepToDeadline(&pacer, Fake);
+        }
         const Shown shown = {workStart, fake.now};
         fake.now += presentNs;
         WaitForWorkStart(&pacer, Fake);
@@ -307,6 +311,28 @@ TEST_F(PacerTest, AnchoringAfterAWaitCountsTheNextFrameFromThere) {
     const Shown shown = Frame(1'000'000);
     ExpectOnDeadline(shown, resumed, 1);
     EXPECT_NEAR(pacer.workNs[1], 1'000'000, 2 * fake.readCost);
+}
+
+// A picture equal to the one shown is not presented: its deadline is slept
+// to with one sleep and a few looks at the clock, not spun for, and the
+// frames around it stay on the schedule.
+TEST_F(PacerTest, AnUnpresentedFrameIsSleptToNotSpunForAndKeepsTheSchedule) {
+    fake.readCost = 100;  // a spin of the 1.5 ms margin would read 15,000 times
+    for (int k = 1; k <= 3; ++k) {
+        ExpectOnDeadline(Frame(2'000'000), 0, k);
+    }
+    for (int k = 4; k <= 63; ++k) {
+        const int readsBefore = fake.reads;
+        const int sleepsBefore = fake.sleeps;
+        const Shown quiet = Frame(2'000'000, 0, false);
+        const int64_t deadline = k * NanosPerSecond / 60;
+        EXPECT_GE(quiet.present, deadline) << "frame " << k;
+        EXPECT_LE(quiet.present, deadline + fake.oversleep + 3 * fake.readCost) << "frame " << k;
+        // The deadline's sleep and the next work's: two; the clock a handful.
+        EXPECT_EQ(fake.sleeps - sleepsBefore, 2) << "frame " << k;
+        EXPECT_LE(fake.reads - readsBefore, 8) << "frame " << k;
+    }
+    ExpectOnDeadline(Frame(2'000'000), 0, 64);
 }
 
 }  // namespace

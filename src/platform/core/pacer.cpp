@@ -99,6 +99,16 @@ void WaitForDeadline(Pacer* pacer, PacerClock clock) {
     CountShownFrame(pacer, clock.nowNs());
 }
 
+void SleepToDeadline(Pacer* pacer, PacerClock clock) {
+    RecordWork(pacer, clock.nowNs() - pacer->workStartNs);
+    const int64_t deadlineNs = PacerDeadline(*pacer, pacer->framesDone + 1);
+    if (clock.nowNs() < deadlineNs) {
+        clock.sleepUntilNs(deadlineNs);
+        RecordWake(pacer, clock.nowNs() - deadlineNs);
+    }
+    CountShownFrame(pacer, clock.nowNs());
+}
+
 void WaitForWorkStart(Pacer* pacer, PacerClock clock) {
     // The work need not start to the microsecond: no spinning; the wake-up
     // comes earlier by the margin a late one needs instead.

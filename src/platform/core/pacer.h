@@ -82,6 +82,10 @@ void CountShownFrame(Pacer* pacer, int64_t nowNs);
 // The frame's work is done: remembers how long it took, and returns at its
 // deadline (at once when late; after a stall, with a new anchor).
 void WaitForDeadline(Pacer* pacer, PacerClock clock);
+// The same for a frame that shows nothing new (its picture equals the one on
+// screen): nothing goes out at the deadline, so it is only slept to, never
+// spun for, and may be passed by as much as a wake-up is late.
+void SleepToDeadline(Pacer* pacer, PacerClock clock);
 // Returns when the next frame's work should start, its lead before its
 // deadline (at once if that has passed), sleeping only.
 void WaitForWorkStart(Pacer* pacer, PacerClock clock);

@@ -143,7 +143,8 @@ bool OpenWindow() {
 // picture goes out on time; then the next frame's work starts as late as it
 // can to still be ready for its own deadline. A picture equal to the one
 // shown is neither uploaded nor presented again (the title, the result
-// screens): the frames keep their pace, and the window keeps its picture.
+// screens): the frames keep their pace, and the window keeps its picture,
+// with no spin before a present that does not happen.
 void Present() {
     const uint32_t* pixels = FramebufferPixels();
     const bool changed =
@@ -155,9 +156,12 @@ void Present() {
         presentWanted = false;
         ShowPicture(renderer, texture, GamePaused());
     }
-    WaitForDeadline(&framePacer, FrameClock);
+    // Only a present needs its deadline to the microsecond.
     if (changed) {
+        WaitForDeadline(&framePacer, FrameClock);
         SDL_RenderPresent(renderer);
+    } else {
+        SleepToDeadline(&framePacer, FrameClock);
     }
     WaitForWorkStart(&framePacer, FrameClock);
 }
