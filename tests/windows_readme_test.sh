@@ -31,6 +31,8 @@ for phrase in "Photosensitivity warning" "calm" "--calm" "--fullscreen" "--scale
     "F11 or Alt+Enter" "keyboard: P" "keyboard: M" "Press Z to start"; do
     grep -qF -- "$phrase" "$txt" || { echo "README.txt lacks '$phrase'"; fail=1; }
 done
+# A control without a pad button has no pad line.
+! grep -qE 'game pad: *.$' "$txt" || { echo "README.txt has an empty game pad line"; fail=1; }
 lines=$(wc -l <"$txt")
 crlf=$(grep -c $'\r$' "$txt" || true)
 [[ $lines -gt 50 && $crlf -eq $lines && $(tail -c1 "$txt" | od -An -c) == *'\n'* ]] ||
