@@ -18,7 +18,8 @@ if(PYROSKIP_WINDOWS_ZIP AND NOT PYROSKIP_SANITIZE)
   set_tests_properties(windows_setup PROPERTIES FIXTURES_SETUP windows TIMEOUT 300)
 
   add_test(NAME windows_zip_contents
-           COMMAND bash ${windows_scripts}/zip_contents.sh ${PYROSKIP_WINDOWS_ZIP} ${windows_app})
+           COMMAND bash ${windows_scripts}/zip_contents.sh ${PYROSKIP_WINDOWS_ZIP} ${windows_app}
+                   ${PROJECT_VERSION})
   add_test(NAME windows_game
            COMMAND bash ${windows_scripts}/game_e2e.sh ${windows_app} ${PROJECT_VERSION})
   # Two long seeded games, 50,000 frames each, every frame compared. Writing

@@ -1,6 +1,7 @@
 # Installing and packaging: the two programs, the sounds, a menu launcher and
 # an icon drawn by our own rasterizer. Windows has a zip of its own.
 if(WIN32)
+  include(${CMAKE_CURRENT_LIST_DIR}/windows/resources.cmake)
   include(${CMAKE_CURRENT_LIST_DIR}/windows/install.cmake)
   return()
 endif()
@@ -14,12 +15,19 @@ set(icon_files)
 foreach(size ${icon_sizes})
   list(APPEND icon_files ${CMAKE_BINARY_DIR}/icons/pyroskip-${size}.png)
 endforeach()
-add_custom_command(OUTPUT ${icon_files}
+add_custom_command(OUTPUT ${icon_files} ${CMAKE_BINARY_DIR}/icons/pyroskip.ico
   COMMAND ${CMAKE_COMMAND} -E make_directory ${CMAKE_BINARY_DIR}/icons
   COMMAND make_icon ${CMAKE_BINARY_DIR}/icons
   DEPENDS make_icon
   COMMENT "Drawing the icon")
-add_custom_target(icons ALL DEPENDS ${icon_files})
+add_custom_target(icons ALL DEPENDS ${icon_files} ${CMAKE_BINARY_DIR}/icons/pyroskip.ico)
+# The cross build for Windows cannot run the drawer, so the Windows icon is
+# kept in the sources; this puts a fresh drawing there (the windows_icon test
+# fails until it is run after the drawing changed).
+add_custom_target(windows_icon
+  COMMAND ${CMAKE_COMMAND} -E copy ${CMAKE_BINARY_DIR}/icons/pyroskip.ico
+          ${CMAKE_SOURCE_DIR}/tools/windows/pyroskip.ico
+  DEPENDS icons)
 
 install(TARGETS pyroskip pyroskip-sim RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
 # Debian's machine-readable copyright file, where every package keeps one.

@@ -1,10 +1,10 @@
 #!/usr/bin/env bash
 # The Windows game under wine on a virtual X display, started from another
-# folder as a double-click would: --version answers; the title screen equals
-# the runner's frame 0 pixel for pixel (so the font beside the executable was
-# found and drawn exactly as on Linux); Z starts a game; the music decodes
-# (captured by SDL's disk audio driver); no sound file is missed; Escape
-# ends the game with status 0.
+# folder as a double-click would: --version answers; the window has the
+# game's icon; the title screen equals the runner's frame 0 pixel for pixel
+# (so the font beside the executable was found and drawn exactly as on
+# Linux); Z starts a game; the music decodes (captured by SDL's disk audio
+# driver); no sound file is missed; Escape ends the game with status 0.
 # Usage: game_e2e.sh APP-DIR VERSION
 set -euo pipefail
 app=$1
@@ -13,7 +13,7 @@ game=$app/pyroskip.exe
 source "$(dirname "$0")/wine_lib.sh"
 # shellcheck source=../window_lib.sh
 source "$(dirname "$0")/../window_lib.sh"
-require_tools Xvfb xdotool import convert compare
+require_tools Xvfb xdotool xprop import convert compare
 cd "$work"
 
 answer=$($wine "$game" --version | tr -d '\r') || fail "--version failed"
@@ -36,6 +36,23 @@ window=$(timeout 60 xdotool search --sync --name '^Pyroskip$' | head -1) || true
 shot() {
     import -window "$window" "$1" 2>/dev/null
 }
+
+# The window has the game's icon, which wine takes from the program's
+# resources (its default is a different picture). The drawing's layout on
+# 256 units: sky above 200, ground below, the black square across 40 to 120
+# and down 120 to 200.
+icon=$(xprop -id "$window" -notype 32c _NET_WM_ICON | sed 's/^[^=]*= //; s/, /\n/g') ||
+    fail "the window has no icon"
+mapfile -t icon <<<"$icon"
+width=${icon[0]}
+height=${icon[1]}
+icon_pixel() {  # units-across units-down
+    printf '%08x' "${icon[$((2 + $2 * height / 256 * width + $1 * width / 256))]:-0}"
+}
+[[ $width -ge 16 && $(icon_pixel 128 0) == ff6bc6ff && $(icon_pixel 10 250) == ff734a00 &&
+   $(icon_pixel 80 160) == ff000000 ]] ||
+    fail "the window's ${width}x$height icon is not the game's:" \
+        "$(icon_pixel 128 0) $(icon_pixel 10 250) $(icon_pixel 80 160)"
 # The picture settles on the title within a few seconds of the window
 # appearing (wine maps it before the first frame is shown).
 same=

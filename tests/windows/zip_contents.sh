@@ -1,11 +1,13 @@
 #!/usr/bin/env bash
 # The release zip holds what a player needs and what the licences ask for,
 # stays within 8 MB, and its programs and DLLs import nothing but each other
-# and Windows' own DLLs.
-# Usage: zip_contents.sh ZIP APP-DIR
+# and Windows' own DLLs. The programs carry an icon, their version and a
+# manifest that declares the game DPI-aware.
+# Usage: zip_contents.sh ZIP APP-DIR VERSION
 set -euo pipefail
 zip=$1
 app=$2
+version=$3
 # shellcheck source=../test_lib.sh
 source "$(dirname "$0")/../test_lib.sh"
 
@@ -63,4 +65,34 @@ for binary in pyroskip.exe pyroskip-sim.exe "${bundled[@]}"; do
 done
 headers=$(x86_64-w64-mingw32-objdump -p "$app/pyroskip.exe")
 [[ $headers == *"(Windows GUI)"* ]] || fail "pyroskip.exe would open a console window"
-echo "$(basename "$zip"): $size bytes, every file and licence there, imports only bundled and system DLLs"
+
+# The resources, as windres reads them back out of each program.
+IFS=. read -r major minor patch <<<"$version"
+for program in pyroskip pyroskip-sim; do
+    resources=$(x86_64-w64-mingw32-windres -J coff -O rc -i "$app/$program.exe") ||
+        fail "$program.exe: windres cannot read its resources"
+    for phrase in "1 14 /* RT_GROUP_ICON */" "1 24 /* RT_MANIFEST */" \
+        "FILEVERSION $major, $minor, $patch, 0" "PRODUCTVERSION $major, $minor, $patch, 0" \
+        "VALUE \"ProductVersion\", \"$version\"" "VALUE \"OriginalFilename\", \"$program.exe\""; do
+        [[ $resources == *"$phrase"* ]] || fail "$program.exe: its resources lack '$phrase'"
+    done
+    # Explorer shows the small sizes and the large one.
+    icons=$(grep -c '^[0-9]* 3 /\* RT_ICON \*/$' <<<"$resources" || true)
+    [[ $icons -ge 4 ]] || fail "$program.exe: $icons icon images, not 4 or more"
+done
+# The manifest is kept as its text; Windows refuses to start a program whose
+# manifest is not well-formed XML.
+manifest=$(python3 - "$app/pyroskip.exe" <<'PY'
+import re, sys
+import xml.dom.minidom
+data = open(sys.argv[1], 'rb').read()
+found = re.search(rb'<\?xml[^>]*\?>\s*<assembly.*?</assembly>', data, re.S)
+if found:
+    xml.dom.minidom.parseString(found.group(0))
+    print(found.group(0).decode())
+PY
+) || fail "pyroskip.exe: its manifest is not well-formed XML"
+[[ $manifest == *'<dpiAware xmlns="http://schemas.microsoft.com/SMI/2005/WindowsSettings">true/pm</dpiAware>'* &&
+   $manifest == *'>PerMonitorV2'* ]] || fail "pyroskip.exe: no DPI awareness in its manifest: $manifest"
+echo "$(basename "$zip"): $size bytes, every file and licence there, imports only bundled and system DLLs;" \
+    "icon, version $version and DPI-aware manifest in the programs"
