@@ -1,13 +1,18 @@
 #!/usr/bin/env bash
-# The game's own command line: --help (with its flashing warning) and
-# --version succeed; an unknown option, --scale without a whole number from 1
-# to 8 or --language without ja or en is a usage error with status 2 and one
-# line on stderr naming it, before any window opens.
+# The game's own command line: --help (with its flashing warning and the
+# sounds' folders) and --version succeed; an unknown option, --scale without
+# a whole number from 1 to 8 or --language without ja or en is a usage error
+# with status 2 and one line on stderr naming it, before any window opens.
 set -euo pipefail
 game=$1
 fail=0
 out=$("$game" --help) && grep -q '^usage: pyroskip' <<<"$out" && grep -q '^Photosensitivity warning' <<<"$out" &&
     grep -q -- '--calm' <<<"$out" || { echo "--help"; fail=1; }
+# The data directory beside the program, bin/../share/pyroskip, spelled in
+# full without "..", whether or not it exists (a build folder has none).
+installed=$(dirname "$(dirname "$(realpath "$game")")")/share/pyroskip/
+[[ $(grep '^Sounds: ' <<<"$out") == "Sounds: BGMandSE/ in the working directory, else ${installed}BGMandSE/;" ]] ||
+    { echo "--help: $(grep '^Sounds: ' <<<"$out")"; fail=1; }
 out=$("$game" --version) && grep -qE '^pyroskip [0-9]+\.[0-9]+\.[0-9]+$' <<<"$out" ||
     { echo "--version: $out"; fail=1; }
 # A failed write is a failure: stdout closed or full.

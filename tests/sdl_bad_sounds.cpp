@@ -231,14 +231,23 @@ TEST_F(BrokenSoundFileTest, AnMp3CutInHalfLoadsWithoutComplaint) {
     ExpectEachLoadedSoundPlays();
 }
 
+// Each line names both places the file was looked for in full: the working
+// directory and the data directory beside the program (bin/../share/pyroskip,
+// spelled without the "..").
 TEST_F(BrokenSoundFileTest, WithoutBgmAndSeTheGamePlaysInSilenceWithALinePerFile) {
     GameDirectory dir;
     fs::remove_all("BGMandSE");
+    const std::string installed =
+        fs::canonical("/proc/self/exe").parent_path().parent_path().string() + "/share/pyroskip/";
     const std::string err = StartGameProgram();
     EXPECT_EQ(LineCount(err), 5) << err;
     for (const SoundFile& file : SoundFiles) {
         EXPECT_EQ(file.resource->handle, -1) << file.name;
-        EXPECT_NE(err.find(GameDirectory::SoundPath(file.name)), std::string::npos) << err;
+        const std::string sound = GameDirectory::SoundPath(file.name);
+        const std::string line = "pyroskip: cannot read sound file: neither " +
+                                 (dir.Path() / sound).string() + " nor " + installed + sound +
+                                 " exists\n";
+        EXPECT_NE(err.find(line), std::string::npos) << line << "\n" << err;
     }
     RunGameFrames(5);
     StartLevel(5);

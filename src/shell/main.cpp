@@ -41,12 +41,15 @@ int ParseScale(const char* text) {
 
 void PrintUsage() {
     std::fputs(Usage, stdout);
-    // The second place is found from where this program is.
+    // The second place is found from where this program is, and spelled
+    // with the separator it ends in, the system's own.
     const char* installed = InstalledDataDir();
+    const size_t length = std::strlen(installed);
+    const char separator = length > 0 ? installed[length - 1] : '/';
     std::printf(
-        "Sounds: BGMandSE/ in the working directory, else %sBGMandSE/;\n"
+        "Sounds: BGMandSE%c in the working directory, else %sBGMandSE%c;\n"
         "without them the game is silent.\n",
-        installed[0] != '\0' ? installed : "../share/pyroskip/");
+        separator, length > 0 ? installed : "../share/pyroskip/", separator);
 }
 
 // 0 once everything printed has gone out; a closed or full stdout is a

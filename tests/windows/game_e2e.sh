@@ -1,10 +1,11 @@
 #!/usr/bin/env bash
 # The Windows game under wine on a virtual X display, started from another
-# folder as a double-click would: --version answers; the window has the
-# game's icon; the title screen equals the runner's frame 0 pixel for pixel
-# (so the font beside the executable was found and drawn exactly as on
-# Linux); Z starts a game; the music decodes (captured by SDL's disk audio
-# driver); no sound file is missed; Escape ends the game with status 0.
+# folder as a double-click would: --version answers; --help names its
+# sounds' folder as Windows spells it; the window has the game's icon; the
+# title screen equals the runner's frame 0 pixel for pixel (so the font
+# beside the executable was found and drawn exactly as on Linux); Z starts a
+# game; the music decodes (captured by SDL's disk audio driver); no sound
+# file is missed; Escape ends the game with status 0.
 # Usage: game_e2e.sh APP-DIR VERSION
 set -euo pipefail
 app=$1
@@ -20,6 +21,13 @@ answer=$($wine "$game" --version | tr -d '\r') || fail "--version failed"
 [[ $answer == "pyroskip $version" ]] || fail "--version answered '$answer'"
 
 $wine "$app/pyroskip-sim.exe" --frames 1 --png runner >/dev/null || fail "the runner failed"
+
+# --help names the folder beside the game as Windows spells it: the unpacked
+# folder on wine's drive Z:, backslashes throughout.
+folder="Z:${app//\//\\}"
+sounds=$($wine "$game" --help | tr -d '\r' | grep '^Sounds: ') || fail "--help names no sounds folder"
+[[ $sounds == "Sounds: BGMandSE\\ in the working directory, else $folder\\BGMandSE\\;" ]] ||
+    fail "--help says '$sounds'"
 
 start_xvfb
 # Wine's desktop belongs to its server: one left from programs run without a

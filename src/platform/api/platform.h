@@ -120,8 +120,9 @@ struct SoundRef {
     const char* logName;
 };
 // Where sound files are looked for after the working directory: the
-// installed data directory found from the program's own place, ending in '/'
-// ("" when that place is unknown). Window backend only.
+// installed data directory found from the program's own place, as a full
+// path without "." or ".." parts, ending in the system's separator ('/', or
+// a backslash on Windows; "" when that place is unknown). Window backend only.
 const char* InstalledDataDir();
 // A handle, or -1 when the file cannot be used. The window backend decodes
 // the whole file now, names a file it cannot read or decode in one line on

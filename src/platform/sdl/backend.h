@@ -63,6 +63,9 @@ void ClosePads();
 // folder) that has `relative`, as a path in `found`; false when neither has
 // it.
 bool FindDataFile(const char* relative, char* found, size_t size);
+// Where FindDataFile looked for `relative`, for the line that says it found
+// nothing: "neither A nor B exists", with both paths in full.
+void DescribeDataFilePlaces(const char* relative, char* text, size_t size);
 
 // sound.cpp: the mixer; without an audio device the game runs silent.
 void OpenAudio();

@@ -47,3 +47,29 @@ bool FindDataFile(const char* relative, char* found, size_t size) {
     const int length = std::snprintf(found, size, "%s%s", installed, relative);
     return length > 0 && length < static_cast<int>(size) && FileExists(found);
 }
+
+// The game names its files with '/', which Windows takes too; shown to a
+// player they are spelled with backslashes throughout.
+void DescribeDataFilePlaces(const char* relative, char* text, size_t size) {
+    wchar_t wideCwd[MaxWidePath];
+    char cwd[MaxWidePath * 3];
+    const DWORD length = GetCurrentDirectoryW(MaxWidePath, wideCwd);
+    if (length == 0 || length >= MaxWidePath ||
+        WideCharToMultiByte(CP_UTF8, 0, wideCwd, -1, cwd, sizeof cwd, nullptr, nullptr) == 0) {
+        std::snprintf(cwd, sizeof cwd, ".");
+    }
+    const size_t cwdLength = std::strlen(cwd);
+    const char* between = cwdLength > 0 && cwd[cwdLength - 1] == '\\' ? "" : "\\";
+    const char* installed = InstalledDataDir();
+    if (installed[0] == '\0') {
+        std::snprintf(text, size, "%s%s%s does not exist", cwd, between, relative);
+    } else {
+        std::snprintf(text, size, "neither %s%s%s nor %s%s exists", cwd, between, relative,
+                      installed, relative);
+    }
+    for (char* c = text; *c != '\0'; ++c) {
+        if (*c == '/') {
+            *c = '\\';
+        }
+    }
+}

@@ -134,7 +134,13 @@ int LoadSoundHandle(const char* path, int voices) {
         return -1;
     }
     char found[4096];
-    Mix_Chunk* chunk = DecodeSoundFile(FindDataFile(path, found, sizeof found) ? found : path);
+    if (!FindDataFile(path, found, sizeof found)) {
+        char places[2 * sizeof found];
+        DescribeDataFilePlaces(path, places, sizeof places);
+        std::fprintf(stderr, "pyroskip: cannot read sound file: %s\n", places);
+        return -1;
+    }
+    Mix_Chunk* chunk = DecodeSoundFile(found);
     if (chunk == nullptr) {
         return -1;
     }
