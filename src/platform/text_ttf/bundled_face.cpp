@@ -16,15 +16,18 @@ constexpr int MediumWeight = 500;
 
 }  // namespace
 
-bool FindBundledFace(const char* subfolder, int weight, FaceFile* face) {
+bool BundledFacePath(const char* subfolder, char* path, size_t size) {
     char* base = SDL_GetBasePath();  // the program's folder, in UTF-8, with its separator
     if (base == nullptr) {
         return false;
     }
-    const int length =
-        std::snprintf(face->path, sizeof face->path, "%s%s%s", base, subfolder, BundledFaceFile);
+    const int length = std::snprintf(path, size, "%s%s%s", base, subfolder, BundledFaceFile);
     SDL_free(base);
-    if (length < 0 || length >= static_cast<int>(sizeof face->path)) {
+    return length >= 0 && length < static_cast<int>(size);
+}
+
+bool FindBundledFace(const char* subfolder, int weight, FaceFile* face) {
+    if (!BundledFacePath(subfolder, face->path, sizeof face->path)) {
         return false;
     }
     SDL_RWops* probe = SDL_RWFromFile(face->path, "rb");

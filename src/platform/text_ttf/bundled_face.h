@@ -3,11 +3,16 @@
 // the game draws the same pixels with it.
 #pragma once
 
+#include <cstddef>
+
 #include "platform/text_ttf/font_lookup.h"
 
 constexpr const char* BundledFaceFile = "VL-Gothic-Regular.ttf";
 
-// The bundled face in the program's folder joined with `subfolder` (which
-// ends in a separator), weighted as fontconfig weights a face that has one
-// weight. False when that file cannot be opened.
+// Where the bundled face belongs: the program's folder joined with
+// `subfolder` (which ends in a separator). False when the program's folder
+// is unknown or the path is too long.
+bool BundledFacePath(const char* subfolder, char* path, size_t size);
+// The bundled face at that path, weighted as fontconfig weights a face that
+// has one weight. False when that file cannot be opened.
 bool FindBundledFace(const char* subfolder, int weight, FaceFile* face);

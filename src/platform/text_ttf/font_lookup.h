@@ -19,3 +19,9 @@ void CloseFontLookup();
 // The Japanese-capable fixed-pitch face nearest to `weight` (100..900). False
 // when there is none, or when the best match cannot show Japanese.
 bool FindJapaneseMonoFace(int weight, FaceFile* face);
+// Tells the player, once, that the game draws no text: no face was found
+// (`found` false) or the one found cannot be opened. One line on stderr
+// naming `fontName` and what to do; on Windows, where the face is a file the
+// game ships, the line names that file, and the game (a program with a
+// window and no console to read) shows it in a message box as well.
+void TellFaceMissing(bool found, const char* fontName);

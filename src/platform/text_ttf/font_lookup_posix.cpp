@@ -1,5 +1,6 @@
 #include <fontconfig/fontconfig.h>
 
+#include <cstdio>
 #include <cstring>
 
 #include "platform/text_ttf/bundled_face.h"
@@ -95,4 +96,11 @@ bool FindJapaneseMonoFace(int weight, FaceFile* face) {
         FcPatternDestroy(match);
     }
     return found || FindShippedFace(weight, face);
+}
+
+void TellFaceMissing(bool found, const char* fontName) {
+    std::fprintf(stderr, "pyroskip: %s %s (install fonts-vlgothic)\n",
+                 found ? "cannot open the Japanese fixed-pitch font for"
+                       : "no Japanese fixed-pitch font found for",
+                 fontName);
 }

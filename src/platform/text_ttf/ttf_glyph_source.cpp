@@ -1,5 +1,5 @@
-// Glyphs from a Japanese fixed-pitch typeface found through fontconfig and
-// rendered by SDL2_ttf.
+// Glyphs from a Japanese fixed-pitch typeface found through fontconfig (or
+// shipped beside the game) and rendered by SDL2_ttf.
 #include <SDL_ttf.h>
 
 #include <cstdio>
@@ -21,9 +21,9 @@ struct TtfFaces {
 
 TtfFaces ttfFaces;
 
-void ReportFailure(const char* what, const char* fontName) {
+void ReportFailure(bool found, const char* fontName) {
     if (!ttfFaces.failureReported) {
-        std::fprintf(stderr, "pyroskip: %s %s (install fonts-vlgothic)\n", what, fontName);
+        TellFaceMissing(found, fontName);
         ttfFaces.failureReported = true;
     }
 }
@@ -51,12 +51,12 @@ bool OpenGlyphFace(int slot, const FontSpec& request, const char* fontName) {
     }
     FaceFile face;
     if (!FindJapaneseMonoFace(request.weight, &face)) {
-        ReportFailure("no Japanese fixed-pitch font found for", fontName);
+        ReportFailure(false, fontName);
         return false;
     }
     ttfFaces.ttf[slot] = OpenFontFace(face, request, &ttfFaces.style[slot]);
     if (ttfFaces.ttf[slot] == nullptr) {
-        ReportFailure("cannot open the Japanese fixed-pitch font for", fontName);
+        ReportFailure(true, fontName);
         return false;
     }
     return true;
