@@ -46,24 +46,37 @@ struct OutputSwap : ::testing::Test {
     }
     void TearDown() override { fs::remove_all(dir); }
 
-    // Plans and opens `--trace trace` run from `dir`, writes "new", calls
-    // `swap`, then finishes the outputs as the runner does after its last
-    // frame. The error line, or "" when the trace was put in place.
-    std::string RunWithSwap(const std::string& trace, const std::function<void()>& swap) {
+    // Plans and opens the outputs run from `dir`, writes "new" to the trace
+    // and PNG frame 0, calls `swap`, writes PNG frame 1, then finishes the
+    // outputs as the runner does after its last frame. The error line, or
+    // "" when everything was put in place.
+    std::string RunWithSwap(const SimOptions& options, const std::function<void()>& swap) {
         const fs::path cwd = fs::current_path();
         fs::current_path(dir);
-        SimOptions options;
-        options.tracePath = trace;
         SimOutputs outputs;
         std::string error;
         EXPECT_TRUE(PlanSimOutputs(options, &outputs, &error)) << error;
         EXPECT_TRUE(OpenSimOutputs(&outputs, &error)) << error;
-        std::fputs("new\n", outputs.trace.file);
+        if (outputs.trace.file != nullptr) {
+            std::fputs("new\n", outputs.trace.file);
+        }
+        const bool png = !options.pngDir.empty();
+        bool finished = !png || WritePngFrame(&outputs, 0, &error);
         swap();
-        const bool finished = FinishSimOutputs(&outputs, &error);
+        finished = finished && (!png || WritePngFrame(&outputs, 1, &error));
+        if (finished) {
+            finished = FinishSimOutputs(&outputs, &error);
+        } else {
+            AbandonSimOutputs(&outputs);
+        }
         fs::current_path(cwd);
         EXPECT_EQ(finished, error.empty()) << error;
         return finished ? "" : error;
+    }
+    std::string RunWithSwap(const std::string& trace, const std::function<void()>& swap) {
+        SimOptions options;
+        options.tracePath = trace;
+        return RunWithSwap(options, swap);
     }
     std::string Path(const std::string& name) const { return dir + "/" + name; }
     // No temporary file left anywhere in the test's folder.
@@ -172,4 +185,23 @@ TEST_F(OutputSwap, TheOutputGoesWhereTheCheckFoundIt) {
         EXPECT_FALSE(fs::exists(Path("elsewhere/o")));
         ExpectNoPartial();
     }
+}
+
+// The PNG directory too is resolved once: frames written after it was
+// pointed elsewhere still go where the first ones went.
+TEST_F(OutputSwap, PngFramesStayInTheDirectoryTheCheckFound) {
+    fs::create_directory(Path("p"));
+    SimOptions options;
+    options.pngDir = "p";
+    const std::string error = RunWithSwap(options, [&] {
+        fs::rename(Path("p"), Path("p.old"));
+        fs::create_directory(Path("elsewhere"));
+        symlink("elsewhere", Path("p").c_str());
+    });
+    EXPECT_EQ(error, "");
+    for (const char* frame : {"frame-000000.png", "frame-000001.png"}) {
+        EXPECT_EQ(ReadFile(Path("p.old/") + frame).substr(1, 3), "PNG") << frame;
+    }
+    EXPECT_TRUE(fs::is_empty(Path("elsewhere")));
+    ExpectNoPartial();
 }

@@ -120,7 +120,14 @@ bool OpenSimOutputs(SimOutputs* outputs, std::string* error) {
         if (outputs->createPngDir && !MakeOutputDirectory(outputs->pngDir, error)) {
             return false;
         }
+        // Noted first, so that a directory made here is removed if it cannot
+        // be held; then noted with the held directory its frames go through.
         NotePngDirectory(outputs->pngDir, outputs->every, outputs->createPngDir);
+        if (!HoldOutputDirectory(outputs->pngDir, &outputs->pngDirectory, error)) {
+            return false;
+        }
+        NotePngDirectory(outputs->pngDir, outputs->every, outputs->createPngDir,
+                         outputs->pngDirectory);
     }
     return true;
 }
@@ -128,14 +135,16 @@ bool OpenSimOutputs(SimOutputs* outputs, std::string* error) {
 bool WritePngFrame(SimOutputs* outputs, int frame, std::string* error) {
     const std::string path = PngFramePath(outputs->pngDir, frame);
     std::string temporary;
-    if (!CreateTemporaryBeside(path, LeftoverFrame, &temporary, error)) {
+    FILE* file = OpenTemporaryBeside(outputs->pngDirectory, path, LeftoverFrame, &temporary, error);
+    if (file == nullptr) {
         return false;
     }
-    if (!WriteFramebufferPng(temporary.c_str())) {
+    const bool written = WriteFramebufferPng(file);
+    if (std::fclose(file) != 0 || !written) {
         *error = Quoted(path, QuotedPathBytes) + ": cannot write";
         return false;
     }
-    return PutFrameInPlace(temporary, path, error);
+    return PutFrameInPlace(outputs->pngDirectory, temporary, path, error);
 }
 
 bool FinishSimOutputs(SimOutputs* outputs, std::string* error) {
@@ -159,6 +168,7 @@ bool FinishSimOutputs(SimOutputs* outputs, std::string* error) {
     NotePngDirectory("", 1, false);
     ReleaseOutputPlan(&outputs->trace.plan);
     ReleaseOutputPlan(&outputs->calls.plan);
+    ReleaseHeld(&outputs->pngDirectory);
     return true;
 }
 
@@ -172,4 +182,5 @@ void AbandonSimOutputs(SimOutputs* outputs) {
     RemoveLeftovers();
     ReleaseOutputPlan(&outputs->trace.plan);
     ReleaseOutputPlan(&outputs->calls.plan);
+    ReleaseHeld(&outputs->pngDirectory);
 }

@@ -32,6 +32,7 @@ struct SimOutputs {
     SimOutput trace;
     SimOutput calls;
     std::string pngDir;
+    int pngDirectory = -1;  // held from the check on, where the system can
     bool createPngDir = false;
     int every = 1;
 };

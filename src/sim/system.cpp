@@ -68,6 +68,7 @@ struct LeftoverFile {
 struct Leftovers {
     LeftoverFile files[3];
     char pngDir[LeftoverBytes];
+    int pngDirectory;
     std::atomic<int> pngNoted;
     std::atomic<int> pngCreated;
     std::atomic<int> pngFrames;
@@ -205,11 +206,14 @@ bool CommitOutput(const OutputPlan& plan, const std::string& temporary, std::str
 }
 
 void ReleaseOutputPlan(OutputPlan* plan) {
-    for (int* fd : {&plan->directory, &plan->held}) {
-        if (*fd >= 0) {
-            CloseFile(*fd);
-            *fd = -1;
-        }
+    ReleaseHeld(&plan->directory);
+    ReleaseHeld(&plan->held);
+}
+
+void ReleaseHeld(int* fd) {
+    if (*fd >= 0) {
+        CloseFile(*fd);
+        *fd = -1;
     }
 }
 
@@ -221,24 +225,37 @@ bool MakeOutputDirectory(const std::string& path, std::string* error) {
     return true;
 }
 
-bool CreateTemporaryBeside(const std::string& path, int slot, std::string* temporary,
-                           std::string* error) {
-    int fd = -1;
-    if (!CreateTemporary(path, -1, slot, temporary, &fd, error)) {
+bool HoldOutputDirectory(const std::string& path, int* directory, std::string* error) {
+    if (!OpenHeldDirectory(path, directory)) {
+        *error = Failure(path, "cannot write", errno);
         return false;
     }
-    CloseFile(fd);
     return true;
 }
 
-bool PutFrameInPlace(const std::string& temporary, const std::string& path, std::string* error) {
-    if (HoldsOtherThanAFile(path)) {
+FILE* OpenTemporaryBeside(int directory, const std::string& path, int slot, std::string* temporary,
+                          std::string* error) {
+    int fd = -1;
+    if (!CreateTemporary(path, directory, slot, temporary, &fd, error)) {
+        return nullptr;
+    }
+    FILE* file = StreamOf(fd);
+    if (file == nullptr) {
+        *error = Failure(path, "cannot write", errno);
+        CloseFile(fd);
+    }
+    return file;
+}
+
+bool PutFrameInPlace(int directory, const std::string& temporary, const std::string& path,
+                     std::string* error) {
+    if (HoldsOtherThanAFile(directory, path)) {
         *error = ShownPath(path) + ": not a regular file; not replaced";
         return false;
     }
     // Counted as written in the same step as it appears, for the cleanup.
     const HeldSignals held;
-    if (!RenameOver(-1, temporary, path)) {
+    if (!RenameOver(directory, temporary, path)) {
         *error = Failure(path, "cannot write", errno);
         return false;
     }
@@ -318,8 +335,9 @@ void ForgetLeftover(int slot) {
     leftovers.files[slot].noted = 0;
 }
 
-void NotePngDirectory(const std::string& dir, int every, bool created) {
+void NotePngDirectory(const std::string& dir, int every, bool created, int directory) {
     leftovers.pngNoted = 0;
+    leftovers.pngDirectory = directory;
     leftovers.pngFrames = 0;
     leftovers.pngEvery = every;
     leftovers.pngCreated = created ? 1 : 0;
@@ -341,7 +359,7 @@ void RemoveLeftovers() {
         char path[LeftoverBytes + 32];
         for (int64_t i = 0; i < leftovers.pngFrames; ++i) {
             WritePngFramePath(leftovers.pngDir, i * leftovers.pngEvery, path, sizeof path);
-            RemoveFileNow(-1, path);
+            RemoveFileNow(leftovers.pngDirectory, path);
         }
         if (leftovers.pngCreated) {
             RemoveDirectoryNow(leftovers.pngDir);

@@ -79,13 +79,20 @@ FILE* OpenOutput(const OutputPlan& plan, int slot, std::string* temporary, std::
 bool CommitOutput(const OutputPlan& plan, const std::string& temporary, std::string* error);
 // Closes what the plan holds; after the output is put in place or removed.
 void ReleaseOutputPlan(OutputPlan* plan);
+// Closes a held directory or file (-1: nothing).
+void ReleaseHeld(int* fd);
 
 bool MakeOutputDirectory(const std::string& path, std::string* error);
+// Holds the PNG directory from here on, where the system can (*directory,
+// else -1): its frames are made and renamed through it, wherever its path
+// leads later. False, with the reason, when it cannot be opened.
+bool HoldOutputDirectory(const std::string& path, int* directory, std::string* error);
 
-// A new empty file beside `path`, named after it, that nothing else can have
-// opened: `path` is not touched.
-bool CreateTemporaryBeside(const std::string& path, int slot, std::string* temporary,
-                           std::string* error);
+// A new file beside `path`, in `directory` when it is held (else -1), named
+// after it, that nothing else can have opened, open for writing in binary:
+// `path` is not touched.
+FILE* OpenTemporaryBeside(int directory, const std::string& path, int slot, std::string* temporary,
+                          std::string* error);
 
 // DIR/frame-NNNNNN.png, the one spelling of a PNG frame's name.
 std::string PngFramePath(const std::string& dir, int64_t frame);
@@ -94,7 +101,8 @@ bool IsPngFrameName(const std::string& path, int64_t* frame);
 
 // Renames a finished PNG frame into place and counts it as written, unless
 // something that is not a regular file (a link, a directory) holds its name.
-bool PutFrameInPlace(const std::string& temporary, const std::string& path, std::string* error);
+bool PutFrameInPlace(int directory, const std::string& temporary, const std::string& path,
+                     std::string* error);
 
 // ---- Leftovers of an unfinished run ---------------------------------------------
 // What a failed or interrupted run removes: its temporary files, the PNG
@@ -107,7 +115,7 @@ constexpr int LeftoverFrame = 2;
 
 void NoteLeftover(int slot, const std::string& path, int directory = -1);
 void ForgetLeftover(int slot);
-void NotePngDirectory(const std::string& dir, int every, bool created);
+void NotePngDirectory(const std::string& dir, int every, bool created, int directory = -1);
 void CountPngFrame();
 
 // Removes every leftover; safe in a signal handler.

@@ -51,7 +51,9 @@ bool RenameOver(int directory, const std::string& from, const std::string& to);
 bool NameStillHolds(const OutputPlan& plan);
 bool MakeDirectory(const std::string& path);
 // Something other than a regular file (a link, a directory) has that name.
-bool HoldsOtherThanAFile(const std::string& path);
+bool HoldsOtherThanAFile(int directory, const std::string& path);
+// A directory held open from here on (*fd), where the system can; else -1.
+bool OpenHeldDirectory(const std::string& path, int* fd);
 
 // Where a system holds an output's directory (OutputPlan::directory), the
 // files in it are made, renamed and removed through it, by the last part

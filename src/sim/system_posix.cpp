@@ -172,9 +172,17 @@ bool MakeDirectory(const std::string& path) {
     return mkdir(path.c_str(), 0777) == 0;
 }
 
-bool HoldsOtherThanAFile(const std::string& path) {
+bool HoldsOtherThanAFile(int directory, const std::string& path) {
     struct stat info;
-    return lstat(path.c_str(), &info) == 0 && !S_ISREG(info.st_mode);
+    return (directory >= 0
+                ? fstatat(directory, NameOf(path).c_str(), &info, AT_SYMLINK_NOFOLLOW) == 0
+                : lstat(path.c_str(), &info) == 0) &&
+           !S_ISREG(info.st_mode);
+}
+
+bool OpenHeldDirectory(const std::string& path, int* fd) {
+    *fd = open(path.c_str(), HoldFlags | O_DIRECTORY);
+    return *fd >= 0;
 }
 
 void RemoveFileNow(int directory, const char* path) {

@@ -159,7 +159,12 @@ bool NameStillHolds(const OutputPlan&) {
     return true;
 }
 
-bool HoldsOtherThanAFile(const std::string& path) {
+bool OpenHeldDirectory(const std::string&, int* fd) {
+    *fd = -1;
+    return true;
+}
+
+bool HoldsOtherThanAFile(int, const std::string& path) {
     const DWORD attributes = GetFileAttributesA(path.c_str());
     return attributes != INVALID_FILE_ATTRIBUTES &&
            (attributes & (FILE_ATTRIBUTE_DIRECTORY | FILE_ATTRIBUTE_REPARSE_POINT)) != 0;

@@ -16,7 +16,7 @@ bool PngFramesAvailable() {
     return true;
 }
 
-bool WriteFramebufferPng(const char* path) {
+bool WriteFramebufferPng(FILE* file) {
     for (int i = 0; i < ScreenWidth * ScreenHeight; ++i) {
         const uint32_t pixel = framebuffer.pixels[i];
         rgbRows[i * 3 + 0] = static_cast<uint8_t>(pixel >> 16);
@@ -28,7 +28,7 @@ bool WriteFramebufferPng(const char* path) {
     image.width = ScreenWidth;
     image.height = ScreenHeight;
     image.format = PNG_FORMAT_RGB;
-    const int ok = png_image_write_to_file(&image, path, 0, rgbRows, ScreenWidth * 3, nullptr);
+    const int ok = png_image_write_to_stdio(&image, file, 0, rgbRows, ScreenWidth * 3, nullptr);
     png_image_free(&image);
     return ok != 0;
 }

@@ -1,7 +1,9 @@
 // Writes the framebuffer as the window would show it: 800 x 600 RGB.
 #pragma once
 
+#include <cstdio>
+
 // False in builds without a PNG encoder (WebAssembly).
 bool PngFramesAvailable();
-// False when the file cannot be written.
-bool WriteFramebufferPng(const char* path);
+// Into `file`, open for writing in binary; false when it cannot be written.
+bool WriteFramebufferPng(FILE* file);

@@ -5,6 +5,6 @@ bool PngFramesAvailable() {
     return false;
 }
 
-bool WriteFramebufferPng(const char*) {
+bool WriteFramebufferPng(FILE*) {
     return false;
 }
