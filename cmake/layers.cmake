@@ -97,6 +97,11 @@ function(pyroskip_layers)
   pyroskip_layer(replay replay STATIC INCLUDE src LINKS game)
   target_compile_definitions(replay PRIVATE PYROSKIP_VERSION="${PROJECT_VERSION}")
   pyroskip_layer(sim_core sim STATIC LINKS replay platform_headless)
+  if(NOT PYROSKIP_WEB)
+    # The window's session around the game: recording, replays played in the
+    # window, the player's records on the disk.
+    pyroskip_layer(desktop desktop STATIC LINKS replay platform_sdl)
+  endif()
 endfunction()
 
 # The probes that show the layers hold: each is compiled as a file of one

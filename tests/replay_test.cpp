@@ -61,7 +61,7 @@ Recorded Record(const std::string& scriptText, uint32_t seed) {
         RecordFrame(&recorder, padBits);
     }
     Recorded recorded;
-    if (recorder.kept.totalFrames > 0) {
+    if (HasFinishedGame(recorder)) {
         recorded.kept = FinishedGameReplay(recorder);
     }
     recorded.session = SessionReplay(recorder);

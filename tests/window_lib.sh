@@ -53,6 +53,8 @@ start_xvfb() {  # [screen WxHxDEPTH]
     export DISPLAY
     export SDL_AUDIODRIVER=dummy
     unset SDL_VIDEODRIVER WAYLAND_DISPLAY
+    # A finished game adds to the player's records: a folder of the test's own.
+    export XDG_DATA_HOME=$work/data
 }
 
 # A small window manager, for what only one gives: resizing, fullscreen,

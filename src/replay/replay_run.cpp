@@ -77,15 +77,27 @@ bool ReplayOver(const ReplayPlayer& player) {
 }
 
 void StartReplayRecorder(ReplayRecorder* recorder, bool keepSession) {
-    *recorder = {};
     recorder->seeds = CurrentRunSeeds();
+    recorder->session = {};
     recorder->session.gameVersion = GameVersion;
     recorder->session.seeds = recorder->seeds;
+    recorder->session.runs.reserve(RecorderRuns);
+    recorder->session.checks.clear();
+    if (keepSession) {
+        recorder->session.checks.reserve(RecorderChecks);
+    }
     recorder->sessionHash = HashStart;
     recorder->keepSession = keepSession;
-    recorder->kept.gameVersion = GameVersion;
-    recorder->kept.seeds = recorder->seeds;
-    recorder->watch.screen = currentScreen;
+    recorder->full = false;
+    recorder->gameStart = 0;
+    recorder->gameChecks.clear();
+    recorder->gameChecks.reserve(RecorderChecks);
+    recorder->gameHash = HashStart;
+    recorder->keptStart = 0;
+    recorder->keptFrames = 0;
+    recorder->keptChecks.clear();
+    recorder->keptChecks.reserve(RecorderChecks);
+    recorder->watch = {currentScreen, {}, {}};
 }
 
 bool RecordFrame(ReplayRecorder* recorder, uint32_t word) {
@@ -93,12 +105,19 @@ bool RecordFrame(ReplayRecorder* recorder, uint32_t word) {
     if (!session.runs.empty() && session.runs.back().padBits == word &&
         session.runs.back().frames < MaxRunFrames) {
         ++session.runs.back().frames;
-    } else {
+    } else if (session.runs.size() < RecorderRuns) {
         session.runs.push_back({word, 1});
+    } else {
+        recorder->full = true;
     }
     const int64_t frame = session.totalFrames++;
     const int before = recorder->watch.screen;
-    const bool finished = WatchFrame(&recorder->watch, frame);
+    const bool finished = WatchFrame(&recorder->watch, frame) && !recorder->full;
+    // Past a day of frames no replay is read back: the checks stop there.
+    if (recorder->full || session.totalFrames > MaxReplayFrames) {
+        recorder->full = true;
+        return false;
+    }
     if (recorder->keepSession) {
         recorder->sessionHash = HashTraceLine(recorder->sessionHash, frame);
         if (IsCheckFrame(0, session.totalFrames)) {
@@ -117,18 +136,41 @@ bool RecordFrame(ReplayRecorder* recorder, uint32_t word) {
         }
     }
     if (finished) {
-        Replay& kept = recorder->kept;
-        kept.start = recorder->gameStart;
-        kept.runs = session.runs;
-        kept.totalFrames = session.totalFrames;
-        kept.checks = recorder->gameChecks;
-        kept.checks.push_back({frame, recorder->gameHash});
+        // Within the room taken at the start: no allocation.
+        recorder->keptStart = recorder->gameStart;
+        recorder->keptFrames = session.totalFrames;
+        recorder->keptChecks.assign(recorder->gameChecks.begin(), recorder->gameChecks.end());
+        recorder->keptChecks.push_back({frame, recorder->gameHash});
     }
     return finished;
 }
 
+bool HasFinishedGame(const ReplayRecorder& recorder) {
+    return recorder.keptFrames > 0;
+}
+
+bool SessionRecorded(const ReplayRecorder& recorder) {
+    return recorder.keepSession && !recorder.full && recorder.session.totalFrames > 0;
+}
+
 std::string FinishedGameReplay(const ReplayRecorder& recorder) {
-    return FormatReplay(recorder.kept);
+    Replay kept;
+    kept.gameVersion = GameVersion;
+    kept.seeds = recorder.seeds;
+    kept.start = recorder.keptStart;
+    kept.totalFrames = recorder.keptFrames;
+    kept.checks = recorder.keptChecks;
+    // The session's input up to the game's last frame.
+    int64_t frames = 0;
+    for (const WordRun& run : recorder.session.runs) {
+        if (frames == kept.totalFrames) {
+            break;
+        }
+        const uint64_t left = static_cast<uint64_t>(kept.totalFrames - frames);
+        kept.runs.push_back({run.padBits, run.frames < left ? run.frames : left});
+        frames += static_cast<int64_t>(kept.runs.back().frames);
+    }
+    return FormatReplay(kept);
 }
 
 std::string SessionReplay(const ReplayRecorder& recorder) {

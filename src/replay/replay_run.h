@@ -55,18 +55,30 @@ bool ReplayOver(const ReplayPlayer& player);
 
 // ---- Recording -------------------------------------------------------------
 // The whole run's input and, for the run and for the game in progress, the
-// checksums; the run-length code keeps a long session small.
+// checksums; the run-length code keeps a long session small. Every list has
+// its room taken at the start, so that recording a frame allocates nothing.
+// Room for this many changes of the input word: hours of play.
+constexpr size_t RecorderRuns = size_t{1} << 18;
+// A check a second for a day, and the last frame's.
+constexpr size_t RecorderChecks = static_cast<size_t>(MaxReplayFrames / FramesPerCheck) + 1;
+
 struct ReplayRecorder {
     RunSeeds seeds;
     Replay session;
     uint64_t sessionHash;
     bool keepSession;
+    // Set once the input changed more often than the room allows: the
+    // session can no longer be written, nor a game finished after it.
+    bool full;
     // The game in progress, from the title frame that started it.
     int64_t gameStart;
     std::vector<ReplayCheck> gameChecks;
     uint64_t gameHash;
-    // The last finished game, with the run-up from start-up.
-    Replay kept;
+    // The last finished game: its start, its frames from start-up and its
+    // checks; its input is the session's up to its end.
+    int64_t keptStart;
+    int64_t keptFrames;
+    std::vector<ReplayCheck> keptChecks;
     GameWatch watch;
 };
 
@@ -76,6 +88,9 @@ void StartReplayRecorder(ReplayRecorder* recorder, bool keepSession);
 // After each frame, with the word it ran on. True on the frame a game
 // finished: its replay is then FinishedGameReplay.
 bool RecordFrame(ReplayRecorder* recorder, uint32_t word);
+// Whether a finished game is kept, and whether the whole session still is.
+bool HasFinishedGame(const ReplayRecorder& recorder);
+bool SessionRecorded(const ReplayRecorder& recorder);
 std::string FinishedGameReplay(const ReplayRecorder& recorder);
 std::string SessionReplay(const ReplayRecorder& recorder);
 

@@ -2,7 +2,9 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <string>
 
+#include "desktop/window_session.h"
 #include "shell.h"
 
 namespace {
@@ -13,16 +15,20 @@ constexpr int MaxScale = 8;
 
 const char* const Usage =
     "usage: pyroskip [--calm] [--language ja|en] [--fullscreen] [--scale N]\n"
-    "                [--help] [--version]\n"
+    "                [--record FILE | --replay FILE] [--help] [--version]\n"
     "A one-screen arcade game: dodge the bombs for 60 seconds.\n"
     "Keys: arrows walk (title: level and corridor display), Z jumps and starts,\n"
     "X walks slowly, down ducks, hold A for AUTO when starting, P pauses (and\n"
     "opens the menu: volumes, keys, language), M mutes, C toggles calm pictures,\n"
-    "F11 or Alt+Enter toggles fullscreen, Escape quits.\n"
+    "F11 or Alt+Enter toggles fullscreen, Escape quits; S saves the last game's\n"
+    "replay from its result screen, R shows your records.\n"
     "  --calm        calm pictures: no screen shake, a steady explosion flash\n"
     "  --language L  screen texts in Japanese (ja, the game's own) or English (en)\n"
     "  --fullscreen  start fullscreen on the desktop\n"
     "  --scale N     open the window at N times 800 x 600 (1 to 8)\n"
+    "  --record FILE write the whole session to FILE as a replay when it ends\n"
+    "  --replay FILE play the replay FILE in the window (P pauses, F plays it\n"
+    "                four times as fast, Escape quits)\n"
     "These options count for this run only; the menu's settings are kept in\n"
     "settings.ini in the user's config folder.\n"
     "Photosensitivity warning: the game shows flashing lights and a shaking\n"
@@ -66,6 +72,8 @@ int main(int argc, char** argv) {
     bool fullscreen = false;
     bool calm = false;
     int language = -1;  // not given
+    std::string recordPath;
+    std::string replayPath;
     for (int i = 1; i < argc; ++i) {
         if (std::strcmp(argv[i], "--help") == 0 || std::strcmp(argv[i], "-h") == 0) {
             PrintUsage();
@@ -101,7 +109,23 @@ int main(int argc, char** argv) {
             scale = ParseScale(argv[++i]);
             continue;
         }
+        if (std::strcmp(argv[i], "--record") == 0 || std::strcmp(argv[i], "--replay") == 0) {
+            const bool record = std::strcmp(argv[i], "--record") == 0;
+            if (i + 1 == argc || argv[i + 1][0] == '\0') {
+                std::fprintf(stderr, "pyroskip: %s takes a file\n", argv[i]);
+                return ExitBadOption;
+            }
+            (record ? recordPath : replayPath) = argv[++i];
+            continue;
+        }
         std::fprintf(stderr, "pyroskip: unknown option '%s' (see --help)\n", argv[i]);
+        return ExitBadOption;
+    }
+    if (!recordPath.empty() && !replayPath.empty()) {
+        std::fprintf(stderr, "pyroskip: --record and --replay do not go together\n");
+        return ExitBadOption;
+    }
+    if (!recordPath.empty() && !RecordPathUsable(recordPath)) {
         return ExitBadOption;
     }
     // The options win over the settings file for this run.
@@ -113,7 +137,8 @@ int main(int argc, char** argv) {
         SetScreenLanguage(static_cast<ScreenLanguage>(language));
     }
     SetWindowStart(scale, fullscreen);
-    const int status = RunGame();
+    const int status =
+        replayPath.empty() ? RunWindowSession(recordPath) : PlayReplayInWindow(replayPath);
     if (status != 0) {
         ReportStartFailure();
     }

@@ -79,6 +79,9 @@ bool SoundMuted();
 // next mix on: the menu makes it while the sound stands still, and the
 // sound fades back in when the game goes on.
 void SetSoundVolumes(int music, int effects);
+// Silence at once, and sound again with a fade: a replay's run-up is played
+// unheard.
+void SetSoundSilent(bool silent);
 void CloseAudio();
 
 // messages.cpp: the event pump. Returns at once while the window is

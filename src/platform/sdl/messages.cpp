@@ -4,6 +4,7 @@
 #include "platform.h"
 #include "platform/sdl/backend.h"
 #include "platform/sdl/input_mapping.h"
+#include "platform/sdl/overlay.h"
 
 namespace {
 
@@ -19,13 +20,13 @@ bool InBackground() {
 }
 
 bool StandingStill() {
-    return InBackground() || paused;
+    return InBackground() || paused || RecordsViewOpen();
 }
 
 // The game waits in the background or in its pause until it may go on or
 // must end.
 bool Inactive() {
-    return (InBackground() || paused) && !quitRequested;
+    return StandingStill() && !quitRequested;
 }
 
 void HandleWindowEvent(const SDL_WindowEvent& event) {
@@ -93,9 +94,11 @@ void HandleShellKey(const SDL_KeyboardEvent& event) {
         ToggleMute();
     } else if (key == SDLK_c && action == ActionCount) {
         ToggleCalm();
-    } else if (key == SDLK_ESCAPE && paused) {
+    } else if (key == SDLK_ESCAPE && (paused || RecordsViewOpen())) {
         // Escape ends the game from the pause as well, without a frame more.
         quitRequested = true;
+    } else if (HandleOverlayKey(key)) {
+        repaintWanted = true;
     }
 }
 

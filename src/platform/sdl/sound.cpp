@@ -46,6 +46,7 @@ std::atomic<float> gainNow{1.0f};
 bool fadesWork = false;
 bool muted = false;
 bool pausedByGame = false;
+bool silenced = false;
 int fadeFrames = 1;
 int deviceChannels = 2;
 // The player's volumes, on SDL_mixer's scale.
@@ -66,7 +67,7 @@ void ApplyMasterGain(void*, Uint8* stream, int bytes) {
 }
 
 void SetGainTarget() {
-    gainTarget.store(muted || pausedByGame ? 0.0f : 1.0f);
+    gainTarget.store(muted || pausedByGame || silenced ? 0.0f : 1.0f);
 }
 
 // Returns once the mixer has played the fade down to silence.
@@ -205,6 +206,14 @@ void SetSoundVolumes(int music, int effects) {
         for (int channel = 0; channel < bank.channelsUsed; ++channel) {
             Mix_Volume(channel, channelPlaysMusic[channel] ? musicVolume : effectsVolume);
         }
+    }
+}
+
+void SetSoundSilent(bool silent) {
+    silenced = silent;
+    SetGainTarget();
+    if (silent) {
+        gainNow.store(0.0f);
     }
 }
 

@@ -8,6 +8,7 @@
 // While the game is paused the picture is dimmed under a pause mark.
 #include "platform.h"
 #include "platform/sdl/backend.h"
+#include "platform/sdl/overlay.h"
 #include "platform/sdl/picture_fit.h"
 
 namespace {
@@ -97,9 +98,11 @@ void ShowPicture(SDL_Renderer* renderer, SDL_Texture* picture, bool paused) {
     if (paused) {
         DrawPauseMark(renderer, place);
     }
+    DrawOverlay(renderer, place);
 }
 
 void CloseView() {
+    CloseOverlay();
     if (enlarged != nullptr) {
         SDL_DestroyTexture(enlarged);
         enlarged = nullptr;

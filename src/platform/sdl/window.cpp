@@ -7,6 +7,7 @@
 
 #include "platform.h"
 #include "platform/sdl/backend.h"
+#include "platform/sdl/overlay.h"
 #include "platform/sdl/picture_fit.h"
 
 namespace {
@@ -147,8 +148,8 @@ bool OpenWindow() {
 // with no spin before a present that does not happen.
 void Present() {
     const uint32_t* pixels = FramebufferPixels();
-    const bool changed =
-        !framePresented || presentWanted || std::memcmp(pixels, shownPixels, FramebufferBytes) != 0;
+    const bool changed = !framePresented || presentWanted || OverlayChanged() ||
+                         std::memcmp(pixels, shownPixels, FramebufferBytes) != 0;
     if (changed) {
         std::memcpy(shownPixels, pixels, FramebufferBytes);
         UploadFramebuffer();

@@ -1,0 +1,185 @@
+#include "desktop/window_session.h"
+
+#include <cstdio>
+
+#include "desktop/user_records.h"
+#include "platform/sdl/backend.h"
+#include "platform/sdl/overlay.h"
+#include "platform/sdl/user_files.h"
+#include "replay/replay_run.h"
+#include "screens.h"
+#include "shell.h"
+
+namespace {
+
+// Frames played before the picture is shown again at four times the speed.
+constexpr int FastFrames = 4;
+// While skipping ahead the window still answers its messages this often.
+constexpr int64_t SkipFramesPerPump = 30;
+
+// Big lists inside; kept out of the stack.
+ReplayRecorder recorder;
+UserRecords userRecords;
+Replay replay;
+ReplayPlayer player;
+
+void ShowRecords() {
+    SetRecordsLines(RecordsLines(userRecords.games));
+}
+
+void OnGameFinished() {
+    AddGameRecord(&userRecords, RecordOfGame(recorder.watch.lastFinished, LocalDate()));
+    ShowRecords();
+}
+
+// The save key: the last finished game's replay, once, away from play.
+void OnSaveRequest() {
+    if (currentScreen == Play) {
+        return;
+    }
+    if (!HasFinishedGame(recorder)) {
+        ShowNotice("No finished game to save yet");
+        return;
+    }
+    if (!userRecords.lastUnsaved) {
+        ShowNotice("Replay already saved: " + userRecords.games.back().replay);
+        return;
+    }
+    const std::string path = SaveLastReplay(&userRecords, FinishedGameReplay(recorder));
+    if (path.empty()) {
+        ShowNotice("The replay could not be saved (see the terminal)");
+        return;
+    }
+    std::printf("pyroskip: replay saved to %s\n", path.c_str());
+    std::fflush(stdout);
+    ShowNotice("Replay saved: " + userRecords.games.back().replay);
+    ShowRecords();
+}
+
+// One frame of the game with the given word, as RunFrame plays it.
+void PlayFrameFromReplay() {
+    UpdateFrame(NextReplayWord(&player));
+    CheckReplayFrame(&player);
+}
+
+// The verdict of a replay played to its end, as the runner words it.
+void ReportPlayback(const std::string& path) {
+    if (player.firstBadFrame >= 0) {
+        std::fprintf(stderr,
+                     "pyroskip: %s: checksum differs at frame %lld: the game does not play as "
+                     "recorded\n",
+                     path.c_str(), static_cast<long long>(player.firstBadFrame));
+        ShowNotice("This replay does not play as recorded");
+        return;
+    }
+    const std::string outcome = DescribeOutcome(player.watch);
+    std::printf("pyroskip: %s: played: %s\n", path.c_str(), outcome.c_str());
+    std::fflush(stdout);
+    ShowNotice("Replay over: " + outcome + ". Escape quits.");
+}
+
+}  // namespace
+
+bool RecordPathUsable(const std::string& path) {
+    std::string bytes;
+    std::string error;
+    if (path.empty() ||
+        (ReadUserFile(path, 0, &bytes, &error) == UserFileRead::Failed && UserFileExists(path))) {
+        std::fprintf(stderr, "pyroskip: --record %s: %s\n", path.c_str(),
+                     path.empty() ? "no file named" : error.c_str());
+        return false;
+    }
+    return true;
+}
+
+int RunWindowSession(const std::string& recordPath) {
+    if (InitPlatform() != 0) {
+        return -1;
+    }
+    StartUp();
+    StartReplayRecorder(&recorder, !recordPath.empty());
+    LoadUserRecords(&userRecords);
+    ShowRecords();
+    if (HandleMessages() == 0) {
+        while (!EscapeHeld()) {
+            // Polling draws nothing, so taking the input before the clear
+            // changes no pixel.
+            UpdateFrame(PollInputWord());
+            if (RecordFrame(&recorder, padBits)) {
+                OnGameFinished();
+            }
+            Present();
+            if (HandleMessages() != 0) {
+                break;
+            }
+            if (TakeSaveRequest()) {
+                OnSaveRequest();
+            }
+        }
+    }
+    ShutdownPlatform();
+    if (recordPath.empty()) {
+        return 0;
+    }
+    if (!SessionRecorded(recorder)) {
+        std::fprintf(stderr, "pyroskip: --record %s: %s; nothing written\n", recordPath.c_str(),
+                     recorder.full ? "the session outgrew the recorder" : "no frame was played");
+        return SessionWriteFailed;
+    }
+    return WriteFileAtomically(recordPath, SessionReplay(recorder)) ? 0 : SessionWriteFailed;
+}
+
+int PlayReplayInWindow(const std::string& path) {
+    std::string text;
+    std::string error;
+    const UserFileRead read = ReadUserFile(path, MaxReplayBytes, &text, &error);
+    if (read != UserFileRead::Read) {
+        std::fprintf(stderr, "pyroskip: %s: cannot read: %s\n", path.c_str(),
+                     read == UserFileRead::Missing ? "no such file" : error.c_str());
+        return SessionBadFile;
+    }
+    if (!ParseReplay(text, &replay, &error)) {
+        std::fprintf(stderr, "pyroskip: %s: %s\n", path.c_str(), error.c_str());
+        return SessionBadFile;
+    }
+    StartReplayPlayer(&player, &replay);
+    if (InitPlatform() != 0) {
+        return -1;
+    }
+    StartUp();
+    EnableFastForward();
+    bool quit = HandleMessages() != 0;
+    // The run-up to the kept part, unseen and unheard.
+    SetSoundSilent(true);
+    while (!quit && player.frame < replay.start) {
+        PlayFrameFromReplay();
+        quit = player.frame % SkipFramesPerPump == 0 && HandleMessages() != 0;
+    }
+    SetSoundSilent(false);
+    ReanchorFramePacer();
+    while (!quit && !ReplayOver(player)) {
+        if (EscapeHeld()) {
+            quit = true;
+            break;
+        }
+        const int frames = FastForward() ? FastFrames : 1;
+        for (int i = 0; i < frames && !ReplayOver(player); ++i) {
+            PlayFrameFromReplay();
+        }
+        Present();
+        quit = HandleMessages() != 0;
+    }
+    if (!quit) {
+        ReportPlayback(path);
+        // The last frame stays until the player leaves.
+        while (!EscapeHeld()) {
+            Present();
+            if (HandleMessages() != 0) {
+                break;
+            }
+            TakeSaveRequest();
+        }
+    }
+    ShutdownPlatform();
+    return 0;
+}

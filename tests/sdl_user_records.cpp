@@ -1,0 +1,105 @@
+// The records on the disk: nothing is written until a game is finished, a
+// broken history is one line and is set aside whole, and a saved replay
+// never replaces a file and is linked from the history.
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <string>
+
+#include "desktop/user_records.h"
+#include "sdl_game_fixture.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+using sdlgame::LineCount;
+using sdlgame::ScopedEnv;
+
+std::string Contents(const fs::path& path) {
+    std::ifstream in(path, std::ios::binary);
+    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+}
+
+struct UserRecordsTest : ::testing::Test {
+    fs::path home;
+    fs::path folder;  // the game's data folder
+    std::unique_ptr<ScopedEnv> data;
+    void SetUp() override {
+        char pattern[] = "/tmp/pyroskip-records-XXXXXX";
+        ASSERT_NE(mkdtemp(pattern), nullptr);
+        home = pattern;
+        folder = home / "pyroskip";
+        data = std::make_unique<ScopedEnv>("XDG_DATA_HOME", home.c_str());
+    }
+    void TearDown() override {
+        data.reset();
+        fs::remove_all(home);
+    }
+};
+
+const GameRecord Won = {"2026-12-15T18:35:02", 5, true, true, 600, 1, ""};
+const GameRecord Lost = {"2026-12-15T18:40:11", 2, false, false, 234, 5, ""};
+
+TEST_F(UserRecordsTest, NothingIsWrittenUntilAGameIsFinished) {
+    UserRecords records;
+    LoadUserRecords(&records);
+    EXPECT_TRUE(records.games.empty());
+    EXPECT_FALSE(fs::exists(folder));
+    AddGameRecord(&records, Won);
+    std::vector<GameRecord> read;
+    std::string error;
+    ASSERT_TRUE(ParseHistory(Contents(folder / "history.txt"), &read, &error)) << error;
+    ASSERT_EQ(read.size(), 1u);
+    EXPECT_EQ(read[0].tenths, 600);
+    EXPECT_FALSE(fs::exists(folder / "replays"));
+}
+
+TEST_F(UserRecordsTest, ABrokenHistoryIsOneLineAndIsSetAsideWholeAtTheNextGame) {
+    fs::create_directories(folder);
+    const std::string broken = "pyroskip records 1\n2026-12-15T18:35:02 9 - won 60.0 0 -\n";
+    std::ofstream(folder / "history.txt", std::ios::binary) << broken;
+    std::ofstream(folder / "history.txt.broken", std::ios::binary) << "an older one";
+    UserRecords records;
+    testing::internal::CaptureStderr();
+    LoadUserRecords(&records);
+    const std::string err = testing::internal::GetCapturedStderr();
+    EXPECT_EQ(LineCount(err), 1) << err;
+    EXPECT_NE(err.find("line 2: bad level '9'"), std::string::npos) << err;
+    EXPECT_TRUE(records.games.empty());
+    // Left as it is while no game is finished.
+    EXPECT_EQ(Contents(folder / "history.txt"), broken);
+
+    AddGameRecord(&records, Lost);
+    EXPECT_EQ(Contents(folder / "history.txt.broken"), "an older one");
+    EXPECT_EQ(Contents(folder / "history.txt.broken-2"), broken);
+    std::vector<GameRecord> read;
+    std::string error;
+    ASSERT_TRUE(ParseHistory(Contents(folder / "history.txt"), &read, &error)) << error;
+    ASSERT_EQ(read.size(), 1u);
+    EXPECT_EQ(read[0].level, 2);
+}
+
+TEST_F(UserRecordsTest, ASavedReplayTakesAFreeNameAndTheHistoryLinksIt) {
+    UserRecords records;
+    LoadUserRecords(&records);
+    AddGameRecord(&records, Won);
+    fs::create_directories(folder / "replays");
+    const fs::path taken = folder / "replays" / "2026-12-15_18-35-02_level-5_AUTO_won.replay";
+    std::ofstream(taken, std::ios::binary) << "not ours";
+    const std::string path = SaveLastReplay(&records, "pyroskip replay 1\n");
+    EXPECT_EQ(path,
+              (folder / "replays" / "2026-12-15_18-35-02_level-5_AUTO_won-2.replay").string());
+    EXPECT_EQ(Contents(taken), "not ours");
+    EXPECT_EQ(Contents(path), "pyroskip replay 1\n");
+    EXPECT_FALSE(records.lastUnsaved);
+
+    UserRecords again;
+    LoadUserRecords(&again);
+    ASSERT_EQ(again.games.size(), 1u);
+    EXPECT_EQ(again.games[0].replay, "2026-12-15_18-35-02_level-5_AUTO_won-2.replay");
+}
+
+}  // namespace
