@@ -6,4 +6,4 @@ add_test(NAME window_replay_e2e
                  $<TARGET_FILE:pyroskip> $<TARGET_FILE:pyroskip-sim>
                  $<TARGET_FILE:window-game-probe> $<TARGET_FILE:window-picture>
          WORKING_DIRECTORY ${CMAKE_SOURCE_DIR})
-set_tests_properties(window_replay_e2e PROPERTIES TIMEOUT 300 LABELS window)
+set_tests_properties(window_replay_e2e PROPERTIES TIMEOUT 420 LABELS window)

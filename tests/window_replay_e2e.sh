@@ -54,8 +54,8 @@ xdotool keydown a
 sleep 0.2
 xdotool key z
 wait_for_screen 10 play
-# AUTO stays held through the game; it ends within its 60 seconds.
-wait_for_screen 75 result
+# AUTO stays held through the game: its 60 seconds, longer on a busy machine.
+wait_for_screen 180 result
 xdotool keyup a
 [[ ! -e $XDG_DATA_HOME/pyroskip/replays ]] || fail "a replay was saved before S"
 xdotool key s

@@ -2,7 +2,9 @@
 
 #include <cstdio>
 #include <ctime>
+#include <vector>
 
+#include "platform/sdl/file_read.h"
 #include "platform/sdl/user_files.h"
 
 namespace {
@@ -73,23 +75,31 @@ void LoadUserRecords(UserRecords* records) {
         return;
     }
     records->history = InFolder(records->folder, HistoryName);
-    std::string text;
+    static const char* const TooLarge = "larger than any history this game writes";
+    std::vector<uint8_t> bytes;
+    const char* problem = nullptr;
     std::string error;
-    const UserFileRead read = ReadUserFile(records->history, MaxHistoryBytes, &text, &error);
-    if (read == UserFileRead::Failed) {
+    if (ReadWholeFile(records->history.c_str(), MaxHistoryBytes, TooLarge, &bytes, &problem)) {
+        if (ParseHistory(std::string(bytes.begin(), bytes.end()), &records->games, &error)) {
+            return;
+        }
+    } else if (problem == NoSuchFile) {
+        return;
+    } else if (problem != TooLarge) {
+        // Not to be written over while it cannot be read.
         std::fprintf(stderr, "pyroskip: cannot read your records %s: %s\n",
-                     records->history.c_str(), error.c_str());
+                     records->history.c_str(), problem);
         records->unreadable = true;
         return;
+    } else {
+        error = problem;
     }
-    if (read == UserFileRead::Read && !ParseHistory(text, &records->games, &error)) {
-        std::fprintf(stderr,
-                     "pyroskip: your records %s: %s; they start afresh, and the file is set "
-                     "aside as %s.broken when a game is finished\n",
-                     records->history.c_str(), error.c_str(), HistoryName);
-        records->games.clear();
-        records->broken = true;
-    }
+    std::fprintf(stderr,
+                 "pyroskip: your records %s: %s; they start afresh, and the file is set aside "
+                 "as %s.broken when a game is finished\n",
+                 records->history.c_str(), error.c_str(), HistoryName);
+    records->games.clear();
+    records->broken = true;
 }
 
 void AddGameRecord(UserRecords* records, const GameRecord& game) {

@@ -1,9 +1,11 @@
 #include "desktop/window_session.h"
 
 #include <cstdio>
+#include <vector>
 
 #include "desktop/user_records.h"
 #include "platform/sdl/backend.h"
+#include "platform/sdl/file_read.h"
 #include "platform/sdl/overlay.h"
 #include "platform/sdl/user_files.h"
 #include "replay/replay_run.h"
@@ -81,12 +83,13 @@ void ReportPlayback(const std::string& path) {
 }  // namespace
 
 bool RecordPathUsable(const std::string& path) {
-    std::string bytes;
-    std::string error;
-    if (path.empty() ||
-        (ReadUserFile(path, 0, &bytes, &error) == UserFileRead::Failed && UserFileExists(path))) {
-        std::fprintf(stderr, "pyroskip: --record %s: %s\n", path.c_str(),
-                     path.empty() ? "no file named" : error.c_str());
+    // Read nothing: only whether a regular file or nothing is there.
+    static const char* const RegularFile = "a regular file";
+    std::vector<uint8_t> bytes;
+    const char* problem = nullptr;
+    if (!ReadWholeFile(path.c_str(), 0, RegularFile, &bytes, &problem) && problem != RegularFile &&
+        problem != NoSuchFile) {
+        std::fprintf(stderr, "pyroskip: --record %s: %s\n", path.c_str(), problem);
         return false;
     }
     return true;
@@ -130,15 +133,15 @@ int RunWindowSession(const std::string& recordPath) {
 }
 
 int PlayReplayInWindow(const std::string& path) {
-    std::string text;
-    std::string error;
-    const UserFileRead read = ReadUserFile(path, MaxReplayBytes, &text, &error);
-    if (read != UserFileRead::Read) {
-        std::fprintf(stderr, "pyroskip: %s: cannot read: %s\n", path.c_str(),
-                     read == UserFileRead::Missing ? "no such file" : error.c_str());
+    std::vector<uint8_t> bytes;
+    const char* problem = nullptr;
+    if (!ReadWholeFile(path.c_str(), MaxReplayBytes, "longer than 16 MiB, too long for a replay",
+                       &bytes, &problem)) {
+        std::fprintf(stderr, "pyroskip: %s: %s\n", path.c_str(), problem);
         return SessionBadFile;
     }
-    if (!ParseReplay(text, &replay, &error)) {
+    std::string error;
+    if (!ParseReplay(std::string(bytes.begin(), bytes.end()), &replay, &error)) {
         std::fprintf(stderr, "pyroskip: %s: %s\n", path.c_str(), error.c_str());
         return SessionBadFile;
     }

@@ -78,7 +78,8 @@ void ToggleCalm() {
 }
 
 // Keys of the window rather than the game; a held key's repeats do nothing.
-// C stands for calm pictures unless the player gave it to an action.
+// C stands for calm pictures unless the player gave it to an action; so do
+// R, S and F for the records and replays.
 void HandleShellKey(const SDL_KeyboardEvent& event) {
     if (event.repeat != 0) {
         return;
@@ -97,7 +98,7 @@ void HandleShellKey(const SDL_KeyboardEvent& event) {
     } else if (key == SDLK_ESCAPE && (paused || RecordsViewOpen())) {
         // Escape ends the game from the pause as well, without a frame more.
         quitRequested = true;
-    } else if (HandleOverlayKey(key)) {
+    } else if (action == ActionCount && HandleOverlayKey(key)) {
         repaintWanted = true;
     }
 }

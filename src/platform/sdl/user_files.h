@@ -3,7 +3,6 @@
 // player asked for it, and what is written replaces the old file whole.
 #pragma once
 
-#include <cstddef>
 #include <string>
 
 // $XDG_CONFIG_HOME/pyroskip, else ~/.config/pyroskip; %APPDATA%\Pyroskip on
@@ -23,13 +22,6 @@ bool MakeUserDir(const std::string& dir);
 // nothing left behind.
 bool WriteFileAtomically(const std::string& path, const std::string& bytes);
 
-// What ReadUserFile found.
-enum class UserFileRead { Read, Missing, Failed };
-// Reads `path` whole into `bytes`, but never more than `limit` + 1 bytes: a
-// file longer than `limit` is read that far, so that the caller can refuse
-// it. Failed with the system's reason in `error` (nothing printed).
-UserFileRead ReadUserFile(const std::string& path, size_t limit, std::string* bytes,
-                          std::string* error);
 // Whether anything at all is at `path`.
 bool UserFileExists(const std::string& path);
 // Renames `path` to `aside`, which is never replaced: false when anything

@@ -130,46 +130,6 @@ bool WriteFileAtomically(const std::string& path, const std::string& bytes) {
     return written;
 }
 
-UserFileRead ReadUserFile(const std::string& path, size_t limit, std::string* bytes,
-                          std::string* error) {
-    bytes->clear();
-    const int fd = open(path.c_str(), O_RDONLY | O_CLOEXEC);
-    if (fd < 0) {
-        if (errno == ENOENT) {
-            return UserFileRead::Missing;
-        }
-        *error = std::strerror(errno);
-        return UserFileRead::Failed;
-    }
-    struct stat info;
-    if (fstat(fd, &info) == 0 && S_ISDIR(info.st_mode)) {
-        close(fd);
-        *error = "it is a folder";
-        return UserFileRead::Failed;
-    }
-    char chunk[65536];
-    while (bytes->size() <= limit) {
-        const ssize_t got = read(fd, chunk, sizeof chunk);
-        if (got < 0 && errno == EINTR) {
-            continue;
-        }
-        if (got < 0) {
-            *error = std::strerror(errno);
-            close(fd);
-            return UserFileRead::Failed;
-        }
-        if (got == 0) {
-            break;
-        }
-        bytes->append(chunk, static_cast<size_t>(got));
-    }
-    close(fd);
-    if (bytes->size() > limit + 1) {
-        bytes->resize(limit + 1);
-    }
-    return UserFileRead::Read;
-}
-
 bool UserFileExists(const std::string& path) {
     struct stat info;
     return lstat(path.c_str(), &info) == 0;

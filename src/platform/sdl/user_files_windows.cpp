@@ -149,48 +149,6 @@ bool WriteFileAtomically(const std::string& path, const std::string& bytes) {
     return written;
 }
 
-UserFileRead ReadUserFile(const std::string& path, size_t limit, std::string* bytes,
-                          std::string* error) {
-    bytes->clear();
-    wchar_t wide[MaxWidePath];
-    if (!WidenPath(path.c_str(), wide)) {
-        *error = "the name is too long";
-        return UserFileRead::Failed;
-    }
-    if (IsFolder(wide)) {
-        *error = "it is a folder";
-        return UserFileRead::Failed;
-    }
-    const HANDLE file = CreateFileW(wide, GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr,
-                                    OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
-    if (file == INVALID_HANDLE_VALUE) {
-        const DWORD failure = GetLastError();
-        if (failure == ERROR_FILE_NOT_FOUND || failure == ERROR_PATH_NOT_FOUND) {
-            return UserFileRead::Missing;
-        }
-        *error = ErrorText(failure);
-        return UserFileRead::Failed;
-    }
-    char chunk[65536];
-    while (bytes->size() <= limit) {
-        DWORD got = 0;
-        if (!ReadFile(file, chunk, sizeof chunk, &got, nullptr)) {
-            *error = ErrorText(GetLastError());
-            CloseHandle(file);
-            return UserFileRead::Failed;
-        }
-        if (got == 0) {
-            break;
-        }
-        bytes->append(chunk, got);
-    }
-    CloseHandle(file);
-    if (bytes->size() > limit + 1) {
-        bytes->resize(limit + 1);
-    }
-    return UserFileRead::Read;
-}
-
 bool UserFileExists(const std::string& path) {
     wchar_t wide[MaxWidePath];
     return WidenPath(path.c_str(), wide) && GetFileAttributesW(wide) != INVALID_FILE_ATTRIBUTES;
