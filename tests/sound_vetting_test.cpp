@@ -232,6 +232,19 @@ TEST(SoundVetting, StreamsThatAreNotOneRunOfFramesAreRefused) {
          "no MPEG audio frame after its ID3 tag"},
         {"the rate changes", Concat({Mpeg1Frames(2), Frames(Mpeg1At48kHeader, 96, 2)}),
          "sample rate changes"},
+        // The decoder skips a first frame whose next one is stereo and
+        // decodes the frames hidden in its body: 24 kbit/s at 8 kHz is 217
+        // bytes with padding, room for two 72-byte frames.
+        {"mono, then stereo",
+         Concat({Id3Tag(3, 0, {}),
+                 {0xFF, 0xE3, 0x3A, 0xC0},
+                 Bytes(20, 0),
+                 Frames(Mpeg25Header, 72, 2),
+                 Bytes(49, 0),
+                 Frames({0xFF, 0xE3, 0x18, 0x00}, 72, 1)}),
+         "between mono and stereo"},
+        {"stereo, then mono", Concat({Frames({0xFF, 0xFB, 0x18, 0x00}, 144, 2), Mpeg1Frames(2)}),
+         "between mono and stereo"},
         {"one frame cut short", FirstBytes(Mpeg1Frames(1), 100), "no MPEG audio frame"},
         {"a tag and nothing after it", Id3Tag(3, 0, TextFrame(3, "boom")),
          "nothing after its ID3 tag"},

@@ -122,6 +122,7 @@ struct FrameHeader {
     uint32_t bytes;
     uint32_t samples;
     uint32_t rate;
+    bool mono;
 };
 
 // An MPEG audio layer III frame header, of MPEG-1, 2 or 2.5; false for
@@ -147,6 +148,7 @@ bool ReadFrameHeader(const uint8_t* p, FrameHeader* header) {
     header->rate = Mpeg1Rates[rateIndex] >> (mpeg1 ? 0 : version == 2 ? 1 : 2);
     header->samples = mpeg1 ? 1152 : 576;
     header->bytes = header->samples / 8 * bitsPerSecond / header->rate + ((p[2] >> 1) & 1);
+    header->mono = (p[3] >> 6) == 3;
     return true;
 }
 
@@ -275,6 +277,7 @@ SoundVerdict VetMp3(uint8_t* bytes, size_t size) {
     const size_t first = pos;
     uint64_t samples = 0;
     uint32_t rate = 0;
+    bool mono = false;
     while (size - pos >= 4) {
         if (size - pos == 128 && std::memcmp(bytes + pos, "TAG", 3) == 0) {
             break;
@@ -287,11 +290,17 @@ SoundVerdict VetMp3(uint8_t* bytes, size_t size) {
         if (rate != 0 && header.rate != rate) {
             return Refused("its sample rate changes");
         }
+        // The decoder takes a frame whose next one turns mono to stereo, or
+        // back, for a false start and looks for frames inside it instead.
+        if (samples != 0 && header.mono != mono) {
+            return Refused("it changes between mono and stereo");
+        }
         // A last frame cut short is left out.
         if (header.bytes > size - pos) {
             break;
         }
         rate = header.rate;
+        mono = header.mono;
         samples += header.samples;
         pos += header.bytes;
     }
