@@ -17,6 +17,7 @@
 #include <functional>
 #include <map>
 #include <memory>
+#include <set>
 #include <sstream>
 #include <string>
 #include <thread>
@@ -78,6 +79,22 @@ std::string Fingerprint(const std::string& path) {
     return f.str();
 }
 
+// The runner under test: this build's, or with PYROSKIP_WINE_SIM naming the
+// Windows runner, that one under wine (tests/windows.cmake runs the path
+// cases so), where only the cases that make sense on Windows run.
+bool UnderWine() {
+    return std::getenv("PYROSKIP_WINE_SIM") != nullptr;
+}
+
+std::string RunnerCommand() {
+    if (!UnderWine()) {
+        return "'" PYROSKIP_SIM "'";
+    }
+    const char* wine = std::getenv("PYROSKIP_WINE");
+    return std::string("'") + (wine != nullptr ? wine : "wine") + "' '" +
+           std::getenv("PYROSKIP_WINE_SIM") + "'";
+}
+
 struct SimRunnerTest : ::testing::Test {
     std::string dir;
     void SetUp() override {
@@ -93,8 +110,8 @@ struct SimRunnerTest : ::testing::Test {
     // Runs the runner from `cwd` (the repository by default).
     Result Run(const std::string& args, const std::string& cwd = PYROSKIP_SOURCE_DIR,
                const std::string& env = "") {
-        const std::string command = "cd '" + cwd + "' && " + env + " '" PYROSKIP_SIM "' " + args +
-                                    " >'" + dir + "/out' 2>'" + dir + "/err'";
+        const std::string command = "cd '" + cwd + "' && " + env + " " + RunnerCommand() + " " +
+                                    args + " >'" + dir + "/out' 2>'" + dir + "/err'";
         const int raw = std::system(command.c_str());
         return {WEXITSTATUS(raw), ReadFile(dir + "/out"), ReadFile(dir + "/err")};
     }
@@ -431,7 +448,8 @@ struct FifoReader {
 // itself, one path for two outputs. Whatever the path held stays as it was
 // (or, for a file behind a symbolic link, holds the trace), a refusal
 // is one line and status 2 before any frame runs, and no temporary file is
-// left behind.
+// left behind. On Windows the device is NUL; a descriptor path and symbolic
+// links have no Windows meaning (wine shows a link as the file it names).
 TEST_F(SimRunnerTest, OutputPathsThatAreNotPlainFilesAreNeverReplaced) {
     struct Case {
         const char* name;
@@ -445,7 +463,7 @@ TEST_F(SimRunnerTest, OutputPathsThatAreNotPlainFilesAreNeverReplaced) {
     const Case cases[] = {
         {"character device, twice",
          [&] {
-             const std::string node = NullDevice(dir);
+             const std::string node = UnderWine() ? "NUL" : NullDevice(dir);
              return "--trace '" + node + "' --calls '" + node + "'";
          },
          0,
@@ -559,7 +577,12 @@ TEST_F(SimRunnerTest, OutputPathsThatAreNotPlainFilesAreNeverReplaced) {
          {"p"},
          nullptr},
     };
+    const std::set<std::string> notOnWindows = {"descriptor", "symbolic link to a file",
+                                                "dangling link"};
     for (const Case& c : cases) {
+        if (UnderWine() && notOnWindows.count(c.name) != 0) {
+            continue;
+        }
         SCOPED_TRACE(c.name);
         TearDown();
         SetUp();
@@ -611,39 +634,54 @@ TEST_F(SimRunnerTest, ScriptsFromAnywhereAreReadOnceAndBadOnesAreOneShortLine) {
     };
     // A hang ends as status 124 instead of stalling the suite.
     const std::string limit = "timeout 60";
-    {
-        std::thread writer = feedFifo("");
-        const Result r = Run("--input fifo --trace -", dir, limit);
-        finish(writer);
-        EXPECT_EQ(r.status, 0) << r.err;
-        EXPECT_EQ(r.out, "");
+    // FIFOs are not Windows'.
+    if (!UnderWine()) {
+        {
+            std::thread writer = feedFifo("");
+            const Result r = Run("--input fifo --trace -", dir, limit);
+            finish(writer);
+            EXPECT_EQ(r.status, 0) << r.err;
+            EXPECT_EQ(r.out, "");
+        }
+        {
+            std::thread writer = feedFifo("right*4\n");
+            const Result r = Run("--input fifo --trace -", dir, limit);
+            finish(writer);
+            EXPECT_EQ(r.status, 0) << r.err;
+            EXPECT_EQ(CountLines(r.out), 4);
+        }
     }
-    {
-        std::thread writer = feedFifo("right*4\n");
-        const Result r = Run("--input fifo --trace -", dir, limit);
-        finish(writer);
-        EXPECT_EQ(r.status, 0) << r.err;
-        EXPECT_EQ(CountLines(r.out), 4);
-    }
+    // Names in Japanese, read and written as they are.
+    Write("スクリプト.txt", "right*4\n");
+    const Result named = Run("--input スクリプト.txt --trace 軌跡.txt", dir, limit);
+    EXPECT_EQ(named.status, 0) << named.err;
+    EXPECT_EQ(CountLines(ReadFile(dir + "/軌跡.txt")), 4);
     Write("huge.txt", ".\n" + std::string(5 << 20, 'x') + "\n");
     symlink("loop", (dir + "/loop").c_str());
+    // Symbolic links are not Windows', a Windows command line is UTF-16,
+    // which holds no byte that is not UTF-8, and wine gives a closed
+    // descriptor to a file of its own before the runner starts.
     const struct {
         std::string args;
         std::string mention;
+        bool onWindows = true;
     } bad[] = {
         {"--input '" + dir + "'", dir + ": cannot read"},
-        {"--input - <&-", "<stdin>: cannot read"},
+        {"--input - <&-", "<stdin>: cannot read", false},
         {"--input huge.txt", "huge.txt:2: unknown key 'xxxxxxxx"},
         {"--seed \"$(printf '1\\n\\033[2J')\"", "not '1\\n\\x1b[2J'"},
         {"--frames 3 --trace \"$(printf 'a\\nb')/t\"", "a\\nb/t: cannot write"},
-        {"--frames 3 --trace loop", "loop: a loop of symbolic links; not written"},
-        {"--input loop", "loop: cannot read: a loop of symbolic links"},
+        {"--frames 3 --trace loop", "loop: a loop of symbolic links; not written", false},
+        {"--input loop", "loop: cannot read: a loop of symbolic links", false},
         // A byte order mark, a C1 control, a byte that is no UTF-8, and
         // Japanese, which stays readable.
         {"--input \"$(printf '\\357\\273\\277\\302\\233x\\377ゲーム')\"",
-         "\\xef\\xbb\\xbf\\xc2\\x9bx\\xffゲーム: cannot read"},
+         "\\xef\\xbb\\xbf\\xc2\\x9bx\\xffゲーム: cannot read", false},
     };
     for (const auto& c : bad) {
+        if (UnderWine() && !c.onWindows) {
+            continue;
+        }
         const Result r = Run(c.args, dir, limit);
         EXPECT_EQ(r.status, 2) << c.args;
         EXPECT_EQ(Lines(r.err).size(), 1u) << c.args << "\n" << r.err;
@@ -657,6 +695,9 @@ TEST_F(SimRunnerTest, ScriptsFromAnywhereAreReadOnceAndBadOnesAreOneShortLine) {
 // stdout is refused before the first frame, --help fails on it, and a closed
 // stdin or stderr costs nothing else.
 TEST_F(SimRunnerTest, ClosedStandardStreamsAreNotWrittenOrRead) {
+    if (UnderWine()) {
+        GTEST_SKIP() << "wine gives a closed descriptor to a file of its own";
+    }
     const struct {
         std::string args;
         int status;
@@ -673,7 +714,7 @@ TEST_F(SimRunnerTest, ClosedStandardStreamsAreNotWrittenOrRead) {
         SCOPED_TRACE(c.args);
         // The closing redirections inside the group come after the capture's.
         const std::string command =
-            "cd '" + dir + "' && { '" PYROSKIP_SIM "' " + c.args + "; } >out 2>err";
+            "cd '" + dir + "' && { " + RunnerCommand() + " " + c.args + "; } >out 2>err";
         const int raw = std::system(command.c_str());
         EXPECT_EQ(WEXITSTATUS(raw), c.status);
         const std::string err = ReadFile(dir + "/err");
@@ -692,6 +733,9 @@ TEST_F(SimRunnerTest, ClosedStandardStreamsAreNotWrittenOrRead) {
 // that signal. An existing trace and PNG directory, and a file of the user's
 // in it, stay as they were.
 TEST_F(SimRunnerTest, AnInterruptedRunLeavesNothingBehind) {
+    if (UnderWine()) {
+        GTEST_SKIP() << "signals are not Windows'";
+    }
     for (const int sig : {SIGTERM, SIGINT}) {
         for (const bool existing : {false, true}) {
             SCOPED_TRACE(std::string(strsignal(sig)) + (existing ? ", existing outputs" : ""));

@@ -31,21 +31,32 @@ if(PYROSKIP_WINDOWS_ZIP AND NOT PYROSKIP_SANITIZE)
              COMMAND bash ${windows_scripts}/runner_match.sh $<TARGET_FILE:pyroskip-soak>
                      $<TARGET_FILE:pyroskip-sim> ${windows_app} ${seed} 50000 2500)
   endforeach()
+  # The runner's table of script and output paths (sim_runner_test.cpp)
+  # against the Windows runner, with the cases that make sense on Windows.
+  set(path_cases "SimRunnerTest.*Paths*:SimRunnerTest.*Scripts*:SimRunnerTest.BadInput*")
+  add_test(NAME windows_runner_paths
+           COMMAND pyroskip-tests --gtest_brief=1
+                   "--gtest_filter=${path_cases}:SimRunnerTest.PngFrames*")
   add_test(NAME windows_runner_replays
            COMMAND bash ${CMAKE_CURRENT_LIST_DIR}/replay/verify_on_runner.sh
                    $<TARGET_FILE:pyroskip-record-replay> $<TARGET_FILE:pyroskip-sim>
                    --wine ${windows_app})
   set_tests_properties(windows_zip_contents windows_game windows_missing_files
-                       windows_runner_seed1 windows_runner_seed2 windows_runner_replays
+                       windows_runner_seed1 windows_runner_seed2 windows_runner_paths
+                       windows_runner_replays
                        PROPERTIES FIXTURES_REQUIRED windows LABELS windows TIMEOUT 1200)
   set_tests_properties(windows_setup windows_zip_contents windows_game windows_missing_files
                        windows_runner_seed1 windows_runner_seed2 windows_runner_replays
                        PROPERTIES ENVIRONMENT "${windows_env}")
+  # The wine set-up of windows/wine_lib.sh, for a program that is no script.
+  set_tests_properties(windows_runner_paths PROPERTIES ENVIRONMENT
+    "WINEPREFIX=${CMAKE_BINARY_DIR}/windows/wine-prefix;WINEDEBUG=-all;WINEDLLOVERRIDES=mscoree,mshtml=;PYROSKIP_WINE=/usr/lib/wine/wine64;PYROSKIP_WINE_SIM=${windows_app}/pyroskip-sim.exe")
   set_tests_properties(windows_setup PROPERTIES LABELS windows)
   # One wine prefix, one wine server: its programs run one at a time, so that
   # the window test's desktop is never one started without a display.
   set_tests_properties(windows_setup windows_game windows_missing_files windows_runner_seed1
-                       windows_runner_seed2 windows_runner_replays PROPERTIES RESOURCE_LOCK wine)
+                       windows_runner_seed2 windows_runner_paths windows_runner_replays
+                       PROPERTIES RESOURCE_LOCK wine)
 
   if(PYROSKIP_WINDOWS_TESTS)
     add_test(NAME windows_unit_tests

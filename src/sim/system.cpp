@@ -143,7 +143,8 @@ bool ReadScriptText(const std::string& path, std::string* text, std::string* err
 
 bool SameFile(const FileKey& a, const FileKey& b) {
     if (a.exists || b.exists) {
-        return a.exists && b.exists && a.device == b.device && a.inode == b.inode;
+        const bool sameDevice = a.device == b.device || !a.deviceKnown || !b.deviceKnown;
+        return a.exists && b.exists && sameDevice && a.inode == b.inode;
     }
     return !a.normalPath.empty() && a.normalPath == b.normalPath;
 }

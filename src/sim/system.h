@@ -22,6 +22,9 @@ bool ReadScriptText(const std::string& path, std::string* text, std::string* err
 // else its path with the directories resolved.
 struct FileKey {
     bool exists = false;
+    // False where the system gives a file's number but not its volume (a
+    // redirected standard input under wine): the number then decides.
+    bool deviceKnown = true;
     uint64_t device = 0;
     uint64_t inode = 0;
     std::string normalPath;

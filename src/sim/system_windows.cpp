@@ -1,8 +1,8 @@
 // The runner's dealings with Windows. Paths are used as the command line
-// gives them (the system's code page), through the C library and Windows'
-// own calls. Every output is written in binary, so that a "\n" stays one
-// byte; a file is replaced by a rename that overwrites, which C's rename
-// does not do here.
+// gives them, in the code page, which the program's manifest makes UTF-8,
+// through the C library and Windows' own calls. Every output is written in binary, so that a "\n"
+// stays one byte; a file is replaced by a rename that overwrites, which C's rename does not do
+// here.
 #include <direct.h>
 #include <fcntl.h>
 #include <io.h>
@@ -216,12 +216,27 @@ FileKey KeyOfPath(const std::string& path) {
 
 FileKey KeyOfStandardInput() {
     const HANDLE handle = GetStdHandle(STD_INPUT_HANDLE);
+    if (handle == nullptr || handle == INVALID_HANDLE_VALUE ||
+        GetFileType(handle) != FILE_TYPE_DISK) {
+        return {};
+    }
     BY_HANDLE_FILE_INFORMATION info;
-    if (handle != nullptr && handle != INVALID_HANDLE_VALUE &&
-        GetFileType(handle) == FILE_TYPE_DISK && GetFileInformationByHandle(handle, &info) != 0) {
+    if (GetFileInformationByHandle(handle, &info) != 0) {
         return KeyOfInformation(info);
     }
-    return {};
+    // Wine gives a file inherited as standard input its number but no
+    // volume: the number alone then tells it from the outputs.
+    FILE_ID_INFO id;
+    if (GetFileInformationByHandleEx(handle, FileIdInfo, &id, sizeof id) == 0) {
+        return {};
+    }
+    FileKey key;
+    key.exists = true;
+    key.device = id.VolumeSerialNumber;
+    key.deviceKnown = id.VolumeSerialNumber != 0;
+    // The low 64 bits, which are the file index GetFileInformationByHandle gives.
+    std::memcpy(&key.inode, id.FileId.Identifier, sizeof key.inode);
+    return key;
 }
 
 // Links are rare here and a file's name is what a PNG frame could take.

@@ -2,7 +2,7 @@
 # The release zip holds what a player needs and what the licences ask for,
 # stays within 8 MB, and its programs and DLLs import nothing but each other
 # and Windows' own DLLs. The programs carry an icon, their version and a
-# manifest that declares the game DPI-aware.
+# manifest that declares the game DPI-aware and UTF-8 the code page.
 # Usage: zip_contents.sh ZIP APP-DIR VERSION
 set -euo pipefail
 zip=$1
@@ -93,6 +93,7 @@ if found:
 PY
 ) || fail "pyroskip.exe: its manifest is not well-formed XML"
 [[ $manifest == *'<dpiAware xmlns="http://schemas.microsoft.com/SMI/2005/WindowsSettings">true/pm</dpiAware>'* &&
-   $manifest == *'>PerMonitorV2'* ]] || fail "pyroskip.exe: no DPI awareness in its manifest: $manifest"
+   $manifest == *'>PerMonitorV2'* && $manifest == *'<activeCodePage'*'>UTF-8</activeCodePage>'* ]] ||
+    fail "pyroskip.exe: no DPI awareness or UTF-8 code page in its manifest: $manifest"
 echo "$(basename "$zip"): $size bytes, every file and licence there, imports only bundled and system DLLs;" \
     "icon, version $version and DPI-aware manifest in the programs"

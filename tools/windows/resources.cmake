@@ -3,7 +3,9 @@
 # checked against a fresh drawing by the native build's windows_icon test),
 # the version information, and the manifest that declares the game DPI-aware:
 # the game scales its picture to the window itself, so Windows must not
-# stretch the window's bitmap on a high-DPI screen.
+# stretch the window's bitmap on a high-DPI screen. The manifest also makes
+# UTF-8 the programs' code page, so that the runner's command line and file
+# names reach it whole in any language (Windows 10 1903 and later).
 enable_language(RC)
 set(PYROSKIP_VERSION_QUAD ${PROJECT_VERSION_MAJOR}.${PROJECT_VERSION_MINOR}.${PROJECT_VERSION_PATCH}.0)
 string(REPLACE "." "," PYROSKIP_VERSION_COMMAS ${PYROSKIP_VERSION_QUAD})
