@@ -1,10 +1,12 @@
 #!/usr/bin/env bash
 # The Windows README.txt is made from README.md: every row of its controls
-# table and its flashing warning are there, with the options, in Windows line
-# endings; and a row added to README.md shows up in README.txt.
-# Usage: windows_readme_test.sh SOURCE-DIR
+# table and its flashing warning are there, with every option the game's
+# --help lists, in Windows line endings; and a row added to README.md shows
+# up in README.txt.
+# Usage: windows_readme_test.sh SOURCE-DIR GAME
 set -euo pipefail
 source_dir=$1
+game=$2
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 fail=0
@@ -14,10 +16,11 @@ make_txt() {  # README.md README.txt
         -DOUTPUT="$2" -P "$source_dir/tools/windows/readme_txt.cmake"
 }
 
-# The cells of the controls table, as README.md has them.
+# The cells of the controls table, as README.md has them, without the
+# backquotes of code, which plain text has no use for.
 controls_cells() {  # README.md
     awk '/^## Controls/ { on = 1; next } on && /^\|/ { rows++; if (rows > 2) print; next }
-         on && rows { exit }' "$1" |
+         on && rows { exit }' "$1" | tr -d '`' |
         sed 's/^| *//; s/ *|$//' | awk -F' *[|] *' '{ for (i = 1; i <= NF; i++) if ($i != "") print $i }'
 }
 
@@ -33,6 +36,11 @@ for phrase in "Photosensitivity warning" "calm" "--calm" "--fullscreen" "--scale
 done
 # A control without a pad button has no pad line.
 ! grep -qE 'game pad: *.$' "$txt" || { echo "README.txt has an empty game pad line"; fail=1; }
+options=$("$game" --help | sed -n 's/^  \(--[a-z]*\).*/\1/p')
+[[ $(wc -l <<<"$options") -ge 6 ]] || { echo "no options read from the game's --help"; fail=1; }
+for option in $options; do
+    grep -qE -- "^  $option( |$)" "$txt" || { echo "README.txt's Options lack $option"; fail=1; }
+done
 lines=$(wc -l <"$txt")
 crlf=$(grep -c $'\r$' "$txt" || true)
 [[ $lines -gt 50 && $crlf -eq $lines && $(tail -c1 "$txt" | od -An -c) == *'\n'* ]] ||
