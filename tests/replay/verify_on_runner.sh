@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # The runner of another platform reads the native runner's replays alike: a
-# level-5 AUTO game and a lost level-1 game verify with the same line, a copy
-# cut at two thirds is refused, and an edited input is caught at the same
+# level-5 AUTO game and a lost level-1 game verify with the same line, as does
+# a level-5 AUTO game played in the window with --record (window_level5_auto.replay),
+# a copy cut at two thirds is refused, and an edited input is caught at the same
 # frame.
 # usage: verify_on_runner.sh RECORD-REPLAY NATIVE-SIM (--wasm WASM-SIM | --wine APP-DIR)
 set -uo pipefail
@@ -27,13 +28,15 @@ printf 'right\n.\nright\n.\nright\n.\nright\n.\nauto+confirm*3\nauto*4000\n' >"$
 printf 'confirm\n.*30\nright*200\nleft*300\nslow+right*120\n.*3400\n' >"$work/one.txt"
 "$record" --seed 11 --input "$work/five.txt" --kept >"$work/five.replay" || fail "no level-5 replay"
 "$record" --seed 3 --input "$work/one.txt" --kept >"$work/one.replay" || fail "no level-1 replay"
+cp "$(dirname "$0")/window_level5_auto.replay" "$work/window.replay"
 head -c $(($(wc -c <"$work/five.replay") * 2 / 3)) "$work/five.replay" >"$work/cut.replay"
+head -c $(($(wc -c <"$work/window.replay") * 2 / 3)) "$work/window.replay" >"$work/window_cut.replay"
 # Up held for one run of the level-1 game's second half.
 awk '/^check/ { n++ } n == 10 && !/^check/ && !done { sub(/^[^*]*/, "up"); done = 1 } { print }' \
     "$work/one.replay" >"$work/edited.replay"
 
 cd "$work"
-for name in five one cut edited; do
+for name in five one window cut window_cut edited; do
     native_status=0
     other_status=0
     "$native" --replay "$name.replay" --verify >"$name.native" 2>&1 || native_status=$?
@@ -49,4 +52,10 @@ done
 grep -q 'verified: level 5, AUTO, ' five.native || fail "the level-5 game: $(cat five.native)"
 grep -q 'verified: level 1, lost' one.native || fail "the level-1 game: $(cat one.native)"
 grep -q 'cut short' cut.native || fail "the cut copy: $(cat cut.native)"
+# The window's game: a level-5 AUTO game, whose trace plays level 5 with AUTO.
+grep -q 'verified: level 5, AUTO, ' window.native || fail "the window's game: $(cat window.native)"
+"$native" --replay window.replay --trace window.trace || fail "the window's game has no trace"
+grep -q '"screen":1,[^}]*"level":5,[^}]*"autoMode":1,' window.trace ||
+    fail "the window's game never plays level 5 with AUTO"
+grep -q 'cut short' window_cut.native || fail "the window's game cut: $(cat window_cut.native)"
 grep -q 'checksum differs at frame' edited.native || fail "the edited game: $(cat edited.native)"

@@ -693,3 +693,61 @@ test('the web app keeps its offline copy: after an offline reload the title is t
     assert.equal(difference, null, `offline title: ${difference}`);
     await context.close();
 });
+
+test('a game saved by the page verifies with the native runner, plays back on the page to the runner\'s picture and is kept in the records; a cut copy is refused',
+    async () => {
+        const page = await openPage('?test&seed=11');
+        // Level 5, then AUTO held from the start to the end of the game.
+        const runs = [[Bit.Right, 1], [0, 1], [Bit.Right, 1], [0, 1], [Bit.Right, 1], [0, 1],
+            [Bit.Right, 1], [0, 1], [Bit.Auto | Bit.Confirm, 3], [Bit.Auto, 3700]];
+        await page.evaluate((w) => window.pyroskip.runFrames(w), frameWords(runs));
+        assert.ok(await page.isEnabled('#save-replay'), 'no game to save after a whole game');
+        const [download] = await Promise.all([page.waitForEvent('download'),
+            page.click('#save-replay')]);
+        const name = download.suggestedFilename();
+        assert.match(name, /^\d{4}-\d\d-\d\d_\d\d-\d\d-\d\d_level-5_AUTO_(won|lost)\.replay$/);
+        const file = path.join(work, name);
+        await download.saveAs(file);
+        const verdict = execFileSync(nativeSim, ['--replay', file, '--verify'], { encoding: 'utf8' });
+        assert.match(verdict, /: verified: level 5, AUTO, (won|lost) on frame \d+, \d hits? taken; \d+ frames\n$/);
+
+        // The records: one level-5 game, its replay linked.
+        const records = await page.evaluate(() => window.pyroskip.records());
+        assert.equal(records.length, 1);
+        assert.equal(records[0].level, 5);
+        assert.equal(records[0].auto, true);
+        assert.equal(records[0].replay, name);
+        const won = verdict.includes(', won on ');
+        const row = await page.$$eval('#records tr', (rows) => rows[5].innerText);
+        assert.match(row, new RegExp(`^5\\s+1\\s+${won ? 1 : 0}\\s+`));
+        assert.ok(await page.$('#records tr:nth-child(6) a'), 'the record links no replay');
+
+        // Opened through the file picker, the page plays it in place of input.
+        await Promise.all([page.waitForURL(/[?&]watch/), page.setInputFiles('#replay-file', file)]);
+        await page.waitForSelector('body[data-ready="1"]');
+        let watched = await page.evaluate(() => window.pyroskip.watchState());
+        assert.ok(watched && watched.frame >= watched.start, 'the page does not play the replay');
+        const total = watched.total;
+        await page.evaluate((n) => window.pyroskip.runFrames(new Array(n).fill(0)),
+            total - watched.frame + 1);
+        watched = await page.evaluate(() => window.pyroskip.watchState());
+        assert.equal(watched.frame, total);
+        assert.equal(watched.badFrame, -1);
+        assert.match(await page.textContent('#watch-status'), /^Replay over: level 5, AUTO, /);
+        const pngs = path.join(work, 'png-watched');
+        execFileSync(nativeSim, ['--replay', file, '--png', pngs, '--every', String(total - 1)]);
+        const last = path.join(pngs, `frame-${String(total - 1).padStart(6, '0')}.png`);
+        assert.equal(firstDifference(await screenshot(page), readPng(last)), null);
+
+        // A copy cut at two thirds, dropped on the page, is refused in one line.
+        const text = fs.readFileSync(file, 'utf8');
+        await page.evaluate((cut) => {
+            const data = new DataTransfer();
+            data.items.add(new File([cut], 'cut.replay'));
+            window.dispatchEvent(new DragEvent('drop', { dataTransfer: data, cancelable: true }));
+        }, text.slice(0, Math.floor(text.length * 2 / 3)));
+        await page.waitForFunction(() => document.getElementById('notice').textContent.includes('cut.replay'));
+        assert.match(await page.textContent('#notice'), /^cut\.replay: cut short: /);
+        assert.deepEqual(page.problems, []);
+        await page.context().close();
+    });

@@ -139,6 +139,10 @@
             togglePause();
         } else if (!event.repeat && action === 'mute') {
             toggleMute();
+        } else if (!event.repeat && replays.watching() && event.code === 'KeyF') {
+            fast = !fast;
+        } else if (!event.repeat && replays.watching() && event.code === 'Escape') {
+            replays.leave();
         }
         unlockAudio();
     });
@@ -372,10 +376,20 @@
     // can replay the same game in the headless runner.
     const inputLog = params.has('record') ? [] : null;
 
+    // Playing a replay, the frame takes its word from the replay instead, four
+    // at a time when fast.
+    let fast = false;
     function runFrame(bits) {
+        if (replays.watching()) {
+            for (let i = 0; i < (fast ? 4 : 1) && replays.watchFrame(); ++i) {
+                ++framesRun;
+            }
+            return;
+        }
         instance.exports.pyroskip_frame(bits);
         ++framesRun;
         inputLog?.push(bits);
+        replays.recordFrame();
     }
 
     // Takes the module's last picture and shows it; a picture equal to the
@@ -562,6 +576,12 @@
             stage.requestFullscreen?.().catch(() => {});
         }
     }
+
+    const replays = PyroskipReplays.create(storage, {
+        exports: () => instance.exports,
+        memory: () => memory(),
+        problem: (text) => tellProblem(text),
+    });
 
     const menu = PyroskipMenu.create({
         settings: () => settings,
@@ -809,7 +829,12 @@
         }
         const seed = params.has('seed') ? Number(params.get('seed')) >>> 0
             : Math.floor(performance.timeOrigin + performance.now()) & 0x7FFFFFFF;
-        instance.exports.pyroskip_start(seed);
+        if (replays.startWatching()) {
+            replays.skipRunUp();
+        } else {
+            instance.exports.pyroskip_start(seed);
+            instance.exports.pyroskip_record_start();
+        }
         applySettings();
         for (const sound of sounds.filter((s) => s.voices.some((v) => v.looping))) {
             await loadSound(sound, showProgress('Loading the music'));
@@ -863,6 +888,9 @@
             playing: () => Object.fromEntries(sounds.map((s) =>
                 [s.path, s.voices.filter((v) => v.source !== null).length])),
             inputLog: () => inputLog,
+            // The records kept, and where a replay being watched is.
+            records: () => replays.records(),
+            watchState: () => replays.watchState(),
         };
         if (driven) {
             loading.hidden = true;
