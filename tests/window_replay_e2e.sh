@@ -3,7 +3,8 @@
 # --record verifies on the runner, as does the game's replay saved with S on
 # its result screen; the records hold the game and link its replay; the saved
 # replay plays back in the window and ends on the runner's last picture; a
-# replay cut short is refused before any window opens.
+# replay cut short, of another version or of 1 GB is refused before any
+# window opens.
 # usage: window_replay_e2e.sh PYROSKIP PYROSKIP-SIM WINDOW-GAME-PROBE WINDOW-PICTURE
 set -euo pipefail
 
@@ -109,12 +110,17 @@ xdotool key Escape
 wait_exit watch 0
 [[ ! -s $work/watch.err ]] || fail "the replay in the window wrote to stderr"
 
-# --- A replay cut short is refused before a window opens ---------------------
+# --- Bad replays are refused in one line before a window opens -------------
 cd "$work"
 head -c $(($(wc -c <"$saved") * 2 / 3)) "$saved" >cut.replay
-status=0
-"$game" --replay cut.replay >cut.out 2>cut.err || status=$?
-((status == 2)) || fail "a cut replay gives status $status, not 2"
-[[ $(wc -l <cut.err) == 1 ]] && grep -q 'cut short' cut.err ||
-    fail "a cut replay: $(cat cut.err)"
-echo "window_replay_e2e: $(cat cut.err)"
+sed '1s/ 1$/ 2/' "$saved" >version.replay
+truncate -s 1G huge.replay
+for bad in cut:'cut short' version:"format version '2'" huge:'longer than 16 MiB'; do
+    name=${bad%%:*}
+    status=0
+    "$game" --replay "$name.replay" >"$name.out" 2>"$name.err" || status=$?
+    ((status == 2)) || fail "$name.replay gives status $status, not 2"
+    [[ $(wc -l <"$name.err") == 1 ]] && grep -q "${bad#*:}" "$name.err" ||
+        fail "$name.replay: $(cat "$name.err")"
+    echo "window_replay_e2e: $(cat "$name.err")"
+done
