@@ -64,12 +64,13 @@ if(PYROSKIP_WINDOWS_ZIP AND NOT PYROSKIP_SANITIZE)
                      ${CMAKE_SOURCE_DIR})
     set_tests_properties(windows_unit_tests PROPERTIES FIXTURES_REQUIRED windows LABELS windows
                          TIMEOUT 600 ENVIRONMENT "${windows_env}" RESOURCE_LOCK wine)
-    # Built beside the unit tests: starts a program with standard handles missing.
+    # Built beside the unit tests: starts a program with its standard handles
+    # as Windows gives them.
     get_filename_component(windows_tests_dir ${PYROSKIP_WINDOWS_TESTS} DIRECTORY)
-    add_test(NAME windows_closed_streams
-             COMMAND bash ${windows_scripts}/closed_streams.sh
-                     ${windows_tests_dir}/pyroskip-launch-closed.exe ${windows_app})
-    set_tests_properties(windows_closed_streams PROPERTIES FIXTURES_REQUIRED windows
+    add_test(NAME windows_standard_streams
+             COMMAND bash ${windows_scripts}/standard_streams.sh
+                     ${windows_tests_dir}/pyroskip-launch.exe ${windows_app})
+    set_tests_properties(windows_standard_streams PROPERTIES FIXTURES_REQUIRED windows
                          LABELS windows TIMEOUT 300 ENVIRONMENT "${windows_env}"
                          RESOURCE_LOCK wine)
   endif()

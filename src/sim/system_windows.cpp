@@ -240,8 +240,22 @@ FileKey KeyOfStandardInput() {
 }
 
 // Links are rare here and a file's name is what a PNG frame could take.
+// Standard input ("/dev/stdin", as the runner names it everywhere) is the
+// file's full name where Windows knows it; wine does not for a file handed
+// down from a shell.
 std::string FinalPath(const std::string& path) {
-    return path;
+    if (path != "/dev/stdin") {
+        return path;
+    }
+    wchar_t wide[MAX_PATH * 4];
+    char narrow[MAX_PATH * 12];
+    const DWORD length = GetFinalPathNameByHandleW(GetStdHandle(STD_INPUT_HANDLE), wide,
+                                                   MAX_PATH * 4, FILE_NAME_NORMALIZED);
+    if (length == 0 || length >= MAX_PATH * 4 ||
+        WideCharToMultiByte(CP_ACP, 0, wide, -1, narrow, sizeof narrow, nullptr, nullptr) == 0) {
+        return path;
+    }
+    return narrow;
 }
 
 bool PlanOutputPath(const std::string& path, OutputPlan* plan, std::string* error) {

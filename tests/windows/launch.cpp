@@ -1,9 +1,12 @@
-// Starts a program with some of its standard handles missing, as Windows
-// can start one and a shell's redirections cannot under wine (wine gives a
-// closed descriptor to a file of its own before the program starts).
-// Usage: pyroskip-launch-closed.exe STREAMS PROGRAM [ARGUMENT...]
+// Starts a program with its standard handles as Windows gives them, which a
+// shell's redirections cannot do under wine: some of them missing (wine gives
+// a closed descriptor to a file of its own before the program starts), or
+// standard input a file that Windows opened (wine hands a shell's file down
+// without its volume or name).
+// Usage: pyroskip-launch.exe STREAMS PROGRAM [ARGUMENT...]
 // STREAMS names the missing ones: i for input, o for output, e for error,
-// - for none. Ends with the program's status; 125 to 127 are its own.
+// - for none; or it is <FILE, the file standard input reads. Ends with the
+// program's status; 125 to 127 are its own.
 #include <windows.h>
 
 #include <string>
@@ -31,7 +34,8 @@ int wmain(int argc, wchar_t** argv) {
     if (argc < 3) {
         return 125;
     }
-    const std::wstring missing = argv[1];
+    const bool inputFile = argv[1][0] == L'<';
+    const std::wstring missing = inputFile ? L"-" : argv[1];
     std::wstring command;
     for (int i = 2; i < argc; ++i) {
         Append(command, argv[i]);
@@ -40,6 +44,15 @@ int wmain(int argc, wchar_t** argv) {
     start.cb = sizeof start;
     start.dwFlags = STARTF_USESTDHANDLES;
     start.hStdInput = Kept(missing, L'i', STD_INPUT_HANDLE);
+    if (inputFile) {
+        SECURITY_ATTRIBUTES inherited = {sizeof inherited, nullptr, TRUE};
+        start.hStdInput = CreateFileW(argv[1] + 1, GENERIC_READ,
+                                      FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
+                                      &inherited, OPEN_EXISTING, 0, nullptr);
+        if (start.hStdInput == INVALID_HANDLE_VALUE) {
+            return 125;
+        }
+    }
     start.hStdOutput = Kept(missing, L'o', STD_OUTPUT_HANDLE);
     start.hStdError = Kept(missing, L'e', STD_ERROR_HANDLE);
     PROCESS_INFORMATION process = {};
