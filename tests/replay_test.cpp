@@ -43,7 +43,23 @@ void StartCountingDraws() {
 struct Recorded {
     std::string kept;     // the last finished game with its run-up
     std::string session;  // the whole run
+    // Whether any of the recorder's lists moved while frames were recorded:
+    // a frame that allocates.
+    bool moved;
 };
+
+struct RecorderLists {
+    const void* runs;
+    const void* checks;
+    const void* gameChecks;
+    const void* keptChecks;
+    bool operator==(const RecorderLists&) const = default;
+};
+
+RecorderLists ListsOf(const ReplayRecorder& recorder) {
+    return {recorder.session.runs.data(), recorder.session.checks.data(),
+            recorder.gameChecks.data(), recorder.keptChecks.data()};
+}
 
 Recorded Record(const std::string& scriptText, uint32_t seed) {
     InputScript script{};
@@ -54,6 +70,7 @@ Recorded Record(const std::string& scriptText, uint32_t seed) {
     StartProgram(seed);
     ReplayRecorder recorder;
     StartReplayRecorder(&recorder, true);
+    const RecorderLists lists = ListsOf(recorder);
     ScriptCursor cursor{0, 0};
     for (uint64_t frame = 0; frame < script.totalFrames; ++frame) {
         headless.padBits = NextScriptWord(script, &cursor);
@@ -61,6 +78,7 @@ Recorded Record(const std::string& scriptText, uint32_t seed) {
         RecordFrame(&recorder, padBits);
     }
     Recorded recorded;
+    recorded.moved = !(ListsOf(recorder) == lists);
     if (HasFinishedGame(recorder)) {
         recorded.kept = FinishedGameReplay(recorder);
     }
@@ -162,6 +180,8 @@ TEST(ReplayRecording, KeptGameHoldsItsRunUpAndPlaysBackWithEveryCheckAgreeing) {
     EXPECT_EQ(static_cast<int64_t>(replay.checks.size()),
               (replay.totalFrames - replay.start) / FramesPerCheck + 1);
     EXPECT_LT(recorded.kept.size(), 20000u);
+    // The recorder took its room at the start: no frame allocated.
+    EXPECT_FALSE(recorded.moved);
 
     ReplayPlayer player;
     StartReplayPlayer(&player, &replay);

@@ -91,12 +91,12 @@ void StartReplayRecorder(ReplayRecorder* recorder, bool keepSession) {
     recorder->full = false;
     recorder->gameStart = 0;
     recorder->gameChecks.clear();
-    recorder->gameChecks.reserve(RecorderChecks);
+    recorder->gameChecks.reserve(RecorderGameChecks);
     recorder->gameHash = HashStart;
     recorder->keptStart = 0;
     recorder->keptFrames = 0;
     recorder->keptChecks.clear();
-    recorder->keptChecks.reserve(RecorderChecks);
+    recorder->keptChecks.reserve(RecorderGameChecks);
     recorder->watch = {currentScreen, {}, {}};
 }
 

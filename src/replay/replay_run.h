@@ -59,8 +59,10 @@ bool ReplayOver(const ReplayPlayer& player);
 // its room taken at the start, so that recording a frame allocates nothing.
 // Room for this many changes of the input word: hours of play.
 constexpr size_t RecorderRuns = size_t{1} << 18;
-// A check a second for a day, and the last frame's.
+// A check a second for a day, and the last frame's: the whole session's.
 constexpr size_t RecorderChecks = static_cast<size_t>(MaxReplayFrames / FramesPerCheck) + 1;
+// A game lasts a minute at most: about 61 checks, with room to spare.
+constexpr size_t RecorderGameChecks = 128;
 
 struct ReplayRecorder {
     RunSeeds seeds;
