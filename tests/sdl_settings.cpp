@@ -24,20 +24,21 @@ using sdlgame::ScopedEnv;
 
 const PlayerSettings Defaults = DefaultPlayerSettings();
 
+// Compared here rather than with the code under test.
+bool SameBindings(const Bindings& a, const Bindings& b) {
+    return a.count == b.count &&
+           std::memcmp(a.codes, b.codes, sizeof(int32_t) * static_cast<size_t>(a.count)) == 0;
+}
+
 bool SameSettings(const PlayerSettings& a, const PlayerSettings& b) {
     if (a.musicVolume != b.musicVolume || a.effectsVolume != b.effectsVolume || a.calm != b.calm ||
         a.language != b.language || a.fullscreen != b.fullscreen || a.scale != b.scale) {
         return false;
     }
     for (int action = 0; action < ActionCount; ++action) {
-        const Bindings* pairs[2][2] = {{&a.keys[action], &b.keys[action]},
-                                       {&a.pad[action], &b.pad[action]}};
-        for (const auto& pair : pairs) {
-            if (pair[0]->count != pair[1]->count ||
-                std::memcmp(pair[0]->codes, pair[1]->codes,
-                            sizeof(int32_t) * static_cast<size_t>(pair[0]->count)) != 0) {
-                return false;
-            }
+        if (!SameBindings(a.keys[action], b.keys[action]) ||
+            !SameBindings(a.pad[action], b.pad[action])) {
+            return false;
         }
     }
     return true;

@@ -266,7 +266,8 @@ TEST_P(SwallowTest, APressMadeWhileStandingStillIsSwallowed) {
 
 // A pad button pressed during the pause and still held when it ends stays
 // out of the word until it is let go and pressed again.
-// (A pad's held state is the one a test can set.)
+// (A pad's held state is the one a test can set; Y, which the pause menu
+// leaves alone, where A would take the menu's row.)
 class HeldOnTest : public StandstillTest {};
 
 TEST_P(HeldOnTest, AButtonHeldOnFromThePauseCountsOnlyWhenPressedAgain) {
@@ -275,7 +276,7 @@ TEST_P(HeldOnTest, AButtonHeldOnFromThePauseCountsOnlyWhenPressedAgain) {
         return;
     }
     const int answer = StandStillUntil([this] {
-        SDL_JoystickSetVirtualButton(pad.handle, SDL_CONTROLLER_BUTTON_A, 1);
+        SDL_JoystickSetVirtualButton(pad.handle, SDL_CONTROLLER_BUTTON_Y, 1);
         std::this_thread::sleep_for(std::chrono::milliseconds(50));
         ComeBack();
     });
@@ -283,13 +284,12 @@ TEST_P(HeldOnTest, AButtonHeldOnFromThePauseCountsOnlyWhenPressedAgain) {
     RunGameFrames(3);
     EXPECT_EQ(padBits, 0u);
     EXPECT_EQ(currentScreen, Title);
-    SDL_JoystickSetVirtualButton(pad.handle, SDL_CONTROLLER_BUTTON_A, 0);
+    SDL_JoystickSetVirtualButton(pad.handle, SDL_CONTROLLER_BUTTON_Y, 0);
     RunGameFrame();
-    SDL_JoystickSetVirtualButton(pad.handle, SDL_CONTROLLER_BUTTON_A, 1);
+    SDL_JoystickSetVirtualButton(pad.handle, SDL_CONTROLLER_BUTTON_Y, 1);
     RunGameFrame();
-    EXPECT_EQ(padBits, static_cast<uint32_t>(BitConfirm));
-    EXPECT_EQ(currentScreen, Play);
-    SDL_JoystickSetVirtualButton(pad.handle, SDL_CONTROLLER_BUTTON_A, 0);
+    EXPECT_EQ(padBits, static_cast<uint32_t>(BitAuto));
+    SDL_JoystickSetVirtualButton(pad.handle, SDL_CONTROLLER_BUTTON_Y, 0);
 }
 
 std::string NameOfParam(const ::testing::TestParamInfo<Way>& info) {

@@ -1,8 +1,8 @@
 #!/usr/bin/env bash
 # The window on a desktop with a window manager (openbox, on a 1920 x 1440
 # Xvfb screen): resized, letterboxed and fullscreen, the picture is the
-# runner's, every game pixel a crisp block at whole multiples; P pauses and
-# resumes; the key labelled Z starts a game on a German layout; a window laid
+# runner's, every game pixel a crisp block at whole multiples; P pauses under
+# the menu and resumes; the key labelled Z starts a game on a German layout; a window laid
 # over the game and taken away leaves no trace; and the installed game,
 # started from another directory, finds its sounds.
 # Usage: window_fit_e2e.sh PYROSKIP PYROSKIP-SIM WINDOW-COVER BUILD-DIR
@@ -148,9 +148,9 @@ xdotool key p
 still || fail "play goes on after P"
 sky_share=$(ask share $sky)
 [[ $sky_share == 0.0000 ]] || fail "paused, $sky_share of the picture is still at full light"
-[[ $(ask pixel 372 300) == FFFFFF && $(ask pixel 427 300) == FFFFFF ]] ||
-    fail "paused, no pause mark in the middle"
-[[ $(ask pixel 400 300) != FFFFFF ]] || fail "paused, the mark has no gap"
+# The pause menu's panel: its edge and its ground below the last line.
+[[ $(ask pixel 150 300) == 8090D0 && $(ask pixel 155 560) == 1C2340 ]] ||
+    fail "paused, no pause menu in the middle"
 xdotool key p
 moving || fail "P again does not let play go on"
 above "$(ask share $sky)" 0.3 || fail "after the pause the picture stays dim"

@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # The settings file with the real window under Xvfb: a run that changes
-# nothing writes nothing; key.jump = J in the file makes J start a game and
-# Z not; a garbage, a 10 MB and a folder settings file each still give the
+# nothing (muting aside, which shows the mute mark for a moment) writes
+# nothing; key.jump = J, in the file or chosen in the pause menu, makes J
+# start a game and Z not; a garbage, a 10 MB and a folder settings file each still give the
 # runner's exact title, one line on stderr naming the file, and stay as they
 # were.
 # Usage: window_settings_e2e.sh PYROSKIP PYROSKIP-SIM WINDOW-PICTURE
@@ -55,6 +56,14 @@ export HOME=$home
 unset XDG_CONFIG_HOME
 start_game defaults
 shows_title || fail "defaults: the window does not show the runner's title"
+# M: the mute mark at the top right for a moment, then the title again.
+xdotool key m
+for _ in $(seq 20); do
+    [[ $(ask pixel 724 30) == 8090D0 ]] && break
+    sleep 0.1
+done
+[[ $(ask pixel 724 30) == 8090D0 ]] || fail "M shows no mute mark"
+shows_title || fail "the mute mark does not go away"
 xdotool key Right
 leaves_title || fail "defaults: Right does not reach the game"
 quit_game defaults
@@ -64,18 +73,39 @@ export HOME=$saved_home XDG_CONFIG_HOME=$work/config
 [[ ! -s $work/defaults.err ]] || fail "defaults: the game wrote to stderr"
 
 # --- key.jump = J: J starts a game, Z no longer does ----------------------
+jump_is_j() {  # name
+    shows_title || fail "$1: the window does not show the title"
+    xdotool key z
+    sleep 0.5
+    [[ $(ask same "$title" 1 0 0) == 0 ]] || fail "$1: Z still starts a game"
+    xdotool key j
+    leaves_title || fail "$1: J does not start a game"
+    quit_game "$1"
+    [[ ! -s $work/$1.err ]] || fail "$1: the game wrote to stderr"
+}
+
 mkdir -p "$(dirname "$settings")"
 printf '# mine\nkey.jump = J\n' >"$settings"
 start_game jump-file
-shows_title || fail "key.jump = J: the window does not show the title"
+jump_is_j jump-file
+[[ $(cat "$settings") == $'# mine\nkey.jump = J' ]] || fail "key.jump = J: the file was rewritten"
+
+# The same through the menu: P, down to jump's row (the tenth below resume),
+# Enter, J, P. The menu covers the title while open.
+rm -rf "$XDG_CONFIG_HOME"
+start_game jump-menu-set
+shows_title || fail "jump-menu: the window does not show the title"
+xdotool key p
+leaves_title || fail "jump-menu: P shows no menu"
+xdotool key Down Down Down Down Down Down Down Down Down Down Return j p
+shows_title || fail "jump-menu: P does not leave the menu"
+grep -qx 'key.jump = J' "$settings" || fail "jump-menu: the file does not say key.jump = J"
 xdotool key z
 sleep 0.5
-[[ $(ask same "$title" 1 0 0) == 0 ]] || fail "key.jump = J: Z still starts a game"
-xdotool key j
-leaves_title || fail "key.jump = J: J does not start a game"
-quit_game jump-file
-[[ ! -s $work/jump-file.err ]] || fail "key.jump = J: the game wrote to stderr"
-[[ $(cat "$settings") == $'# mine\nkey.jump = J' ]] || fail "key.jump = J: the file was rewritten"
+[[ $(ask same "$title" 1 0 0) == 0 ]] || fail "jump-menu: Z still starts a game"
+quit_game jump-menu-set
+start_game jump-menu
+jump_is_j jump-menu
 
 # --- Broken files: the exact title, one line, the file left alone ---------
 for kind in garbage large folder; do

@@ -12,7 +12,7 @@
 // False after one line on stderr naming the cause.
 bool OpenWindow();
 void CloseWindow();
-// Shows the last frame again (dimmed under the pause mark while paused).
+// Shows the last frame again (dimmed under the pause menu while paused).
 void RepaintWindow();
 void SetFullscreen(bool on);
 // Whether the window fills the screen; `unopened` while there is no window.
@@ -26,9 +26,18 @@ void PresentNextFrame();
 // window could only be drawn by the processor.
 bool OnlySoftwareGl(SDL_Window* window);
 
-// view.cpp: the picture scaled into the window, and the pause mark.
+// view.cpp: the picture scaled into the window, the pause menu over it
+// while paused, and the mute mark while it is wanted.
 void ShowPicture(SDL_Renderer* renderer, SDL_Texture* picture, bool paused);
 void CloseView();
+
+// menu_view.cpp: the pause menu and the mute mark, over the picture in
+// `place`.
+struct Menu;
+void DrawPauseMenu(SDL_Renderer* renderer, const SDL_Rect& place, const Menu& menu,
+                   const PlayerSettings& settings);
+void DrawMuteMark(SDL_Renderer* renderer, const SDL_Rect& place, bool muted);
+void CloseMenuView();
 
 // wait_clock_posix.cpp / wait_clock_windows.cpp: the monotonic clock behind
 // the frame schedule, and sleeping until it reads a given time.
@@ -89,8 +98,14 @@ void CloseAudio();
 // requested.
 void WaitWhileInactive();
 // The player's own pause (P or the pad's Start), which the game never sees:
-// it stands still as in the background.
+// it stands still as in the background, under the pause menu.
 bool GamePaused();
+// The pause menu as it stands; meaningful while paused.
+const Menu& PauseMenu();
+// What the mute mark shows: nothing, or the sound off or on. It shows for a
+// moment after M, and while paused and muted.
+enum MuteMarkShown { MuteMarkNone, MuteMarkMuted, MuteMarkSoundOn };
+MuteMarkShown MuteMarkWanted();
 
 // settings_store.cpp: the settings in force, which the menu and the
 // window's keys change. Those the player changes are kept in the file when

@@ -1,9 +1,11 @@
-// The event pump: close requests, activation, pads coming and going, and the
-// keys the game itself never sees: pause, mute, calm pictures and
-// fullscreen.
+// The event pump: close requests, activation, pads coming and going, the
+// keys the game itself never sees (pause, mute, calm pictures and
+// fullscreen), and the pause menu's keys and buttons while paused.
 #include "platform.h"
+#include "platform/core/pad_dead_zone.h"
 #include "platform/sdl/backend.h"
 #include "platform/sdl/input_mapping.h"
+#include "platform/sdl/menu.h"
 #include "platform/sdl/overlay.h"
 
 namespace {
@@ -14,6 +16,15 @@ bool minimised = false;
 bool paused = false;
 bool soundPaused = false;
 bool repaintWanted = false;
+Menu menu = OpenedMenu();
+// The stick's direction on each axis (-1, 0, 1), for the menu's steps.
+int stickX = 0;
+int stickY = 0;
+// The mute mark shows this long after M.
+constexpr Uint32 MuteMarkMilliseconds = 1500;
+Uint32 muteToggledAt = 0;
+bool muteToggled = false;
+MuteMarkShown markShown = MuteMarkNone;
 
 bool InBackground() {
     return focusLost || minimised;
@@ -61,7 +72,130 @@ void HandleWindowEvent(const SDL_WindowEvent& event) {
 
 void TogglePause() {
     paused = !paused;
+    menu = OpenedMenu();
     repaintWanted = true;
+}
+
+void ToggleMuteShown() {
+    ToggleMute();
+    muteToggled = true;
+    muteToggledAt = SDL_GetTicks();
+}
+
+void DoMenuCommand(MenuCommand command) {
+    PlayerSettings settings = CurrentSettings();
+    const MenuOutcome outcome = ApplyMenuCommand(&menu, command, &settings);
+    ChangeSettings(settings);
+    if (outcome == MenuResumes) {
+        TogglePause();
+    } else if (outcome == MenuQuits) {
+        quitRequested = true;
+    }
+    repaintWanted = true;
+}
+
+void Capture(bool padButton, int32_t code) {
+    PlayerSettings settings = CurrentSettings();
+    CaptureBinding(&menu, padButton, code, &settings);
+    ChangeSettings(settings);
+    repaintWanted = true;
+}
+
+// A key while the menu is shown; true when the menu took it. The arrows
+// and the action's own keys move, Enter, Space and the jump keys take.
+bool HandleMenuKey(const SDL_KeyboardEvent& event) {
+    const SDL_Keycode key = event.keysym.sym;
+    if (menu.capturing) {
+        if (key == SDLK_ESCAPE) {
+            DoMenuCommand(MenuBack);
+        } else if (event.repeat == 0 && key != SDLK_UNKNOWN) {
+            Capture(false, key);
+        }
+        return true;
+    }
+    if ((event.keysym.mod & KMOD_ALT) != 0) {
+        return false;
+    }
+    const PlayerAction action = KeyAction(CurrentSettings().keys, key);
+    if (key == SDLK_UP || action == ActionUp) {
+        DoMenuCommand(MenuUp);
+    } else if (key == SDLK_DOWN || action == ActionDown) {
+        DoMenuCommand(MenuDown);
+    } else if (key == SDLK_LEFT || action == ActionLeft) {
+        DoMenuCommand(MenuLeft);
+    } else if (key == SDLK_RIGHT || action == ActionRight) {
+        DoMenuCommand(MenuRight);
+    } else if (key == SDLK_RETURN || key == SDLK_KP_ENTER || key == SDLK_SPACE ||
+               action == ActionJump) {
+        if (event.repeat == 0) {
+            DoMenuCommand(MenuTake);
+        }
+    } else {
+        return false;
+    }
+    return true;
+}
+
+// A pad button while the menu is shown; true when the menu took it. The
+// pad's arrows move, A takes, B goes on.
+bool HandleMenuButton(int button) {
+    if (menu.capturing) {
+        if (menu.column == ColumnPad) {
+            Capture(true, button);
+        } else if (button == SDL_CONTROLLER_BUTTON_B) {
+            DoMenuCommand(MenuBack);
+        }
+        return true;
+    }
+    switch (button) {
+        case SDL_CONTROLLER_BUTTON_DPAD_UP:
+            DoMenuCommand(MenuUp);
+            return true;
+        case SDL_CONTROLLER_BUTTON_DPAD_DOWN:
+            DoMenuCommand(MenuDown);
+            return true;
+        case SDL_CONTROLLER_BUTTON_DPAD_LEFT:
+            DoMenuCommand(MenuLeft);
+            return true;
+        case SDL_CONTROLLER_BUTTON_DPAD_RIGHT:
+            DoMenuCommand(MenuRight);
+            return true;
+        case SDL_CONTROLLER_BUTTON_A:
+            DoMenuCommand(MenuTake);
+            return true;
+        case SDL_CONTROLLER_BUTTON_B:
+            DoMenuCommand(MenuBack);
+            return true;
+        default:
+            return false;
+    }
+}
+
+int StickDirection(int value) {
+    const int magnitude = value < 0 ? -value : value;
+    if (magnitude * 100 <= PadDeadZonePercent * 32767) {
+        return 0;
+    }
+    return value < 0 ? -1 : 1;
+}
+
+// The stick moves the menu one step each time it leaves the middle.
+void HandleStick(const SDL_ControllerAxisEvent& event) {
+    int* last = event.axis == SDL_CONTROLLER_AXIS_LEFTX   ? &stickX
+                : event.axis == SDL_CONTROLLER_AXIS_LEFTY ? &stickY
+                                                          : nullptr;
+    if (last == nullptr) {
+        return;
+    }
+    const int direction = StickDirection(event.value);
+    if (direction != *last && direction != 0 && paused && !menu.capturing) {
+        if (last == &stickX) {
+            DoMenuCommand(direction < 0 ? MenuLeft : MenuRight);
+        } else {
+            DoMenuCommand(direction < 0 ? MenuUp : MenuDown);
+        }
+    }
+    *last = direction;
 }
 
 void ToggleFullscreen() {
@@ -92,7 +226,7 @@ void HandleShellKey(const SDL_KeyboardEvent& event) {
     } else if (action == ActionPause) {
         TogglePause();
     } else if (action == ActionMute) {
-        ToggleMute();
+        ToggleMuteShown();
     } else if (key == SDLK_c && action == ActionCount) {
         ToggleCalm();
     } else if (key == SDLK_ESCAPE && (paused || RecordsViewOpen())) {
@@ -108,7 +242,7 @@ void HandleShellButton(int button) {
     if (IsBound(settings.pad[ActionPause], button)) {
         TogglePause();
     } else if (IsBound(settings.pad[ActionMute], button)) {
-        ToggleMute();
+        ToggleMuteShown();
     }
 }
 
@@ -122,18 +256,31 @@ void PumpEvents() {
             case SDL_WINDOWEVENT:
                 HandleWindowEvent(event.window);
                 break;
-            case SDL_KEYDOWN:
-                HandleShellKey(event.key);
-                HandleKeyDown(event.key.keysym.scancode, StandingStill());
+            case SDL_KEYDOWN: {
+                // The key that leaves the pause is not the game's.
+                const bool still = StandingStill();
+                if (!paused || !HandleMenuKey(event.key)) {
+                    HandleShellKey(event.key);
+                }
+                HandleKeyDown(event.key.keysym.scancode, still);
                 break;
+            }
             case SDL_KEYUP:
                 HandleKeyUp(event.key.keysym.scancode);
                 break;
-            case SDL_CONTROLLERBUTTONDOWN:
-                if (IsGamePad(event.cbutton.which)) {
+            case SDL_CONTROLLERBUTTONDOWN: {
+                const bool still = StandingStill();
+                if (IsGamePad(event.cbutton.which) &&
+                    (!paused || !HandleMenuButton(event.cbutton.button))) {
                     HandleShellButton(event.cbutton.button);
                 }
-                HandlePadButtonDown(event.cbutton.which, event.cbutton.button, StandingStill());
+                HandlePadButtonDown(event.cbutton.which, event.cbutton.button, still);
+                break;
+            }
+            case SDL_CONTROLLERAXISMOTION:
+                if (IsGamePad(event.caxis.which)) {
+                    HandleStick(event.caxis);
+                }
                 break;
             case SDL_CONTROLLERDEVICEADDED:
                 HandlePadAdded(event.cdevice.which);
@@ -160,6 +307,10 @@ void PumpEvents() {
             ResumeAllSound();
         }
     }
+    if (MuteMarkWanted() != markShown) {
+        markShown = MuteMarkWanted();
+        repaintWanted = true;
+    }
     // While the game runs the next frame comes soon enough (even one that
     // changed nothing); standing still, the window would keep whatever was
     // over it.
@@ -175,6 +326,18 @@ void PumpEvents() {
 
 bool GamePaused() {
     return paused;
+}
+
+const Menu& PauseMenu() {
+    return menu;
+}
+
+MuteMarkShown MuteMarkWanted() {
+    const bool recently = muteToggled && SDL_GetTicks() - muteToggledAt < MuteMarkMilliseconds;
+    if (SoundMuted() && (paused || recently)) {
+        return MuteMarkMuted;
+    }
+    return recently ? MuteMarkSoundOn : MuteMarkNone;
 }
 
 void WaitWhileInactive() {

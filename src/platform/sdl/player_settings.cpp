@@ -222,6 +222,32 @@ std::string SettingsText(const PlayerSettings& settings) {
     return text;
 }
 
+bool BindingsDiffer(const Bindings& a, const Bindings& b) {
+    if (a.count != b.count) {
+        return true;
+    }
+    for (int i = 0; i < a.count; ++i) {
+        if (a.codes[i] != b.codes[i]) {
+            return true;
+        }
+    }
+    return false;
+}
+
+bool SettingsDiffer(const PlayerSettings& a, const PlayerSettings& b) {
+    if (a.musicVolume != b.musicVolume || a.effectsVolume != b.effectsVolume || a.calm != b.calm ||
+        a.language != b.language || a.fullscreen != b.fullscreen || a.scale != b.scale) {
+        return true;
+    }
+    for (int action = 0; action < ActionCount; ++action) {
+        if (BindingsDiffer(a.keys[action], b.keys[action]) ||
+            BindingsDiffer(a.pad[action], b.pad[action])) {
+            return true;
+        }
+    }
+    return false;
+}
+
 bool IsBound(const Bindings& bindings, int32_t code) {
     for (int i = 0; i < bindings.count; ++i) {
         if (bindings.codes[i] == code) {

@@ -70,6 +70,9 @@ SettingsReading ReadSettingsText(const std::string& text, const PlayerSettings& 
 // Every setting, one a line, under a comment that names the file's format.
 std::string SettingsText(const PlayerSettings& settings);
 
+// True when any setting differs (bindings compared as lists).
+bool SettingsDiffer(const PlayerSettings& a, const PlayerSettings& b);
+bool BindingsDiffer(const Bindings& a, const Bindings& b);
 // True when `code` is one of the action's bindings.
 bool IsBound(const Bindings& bindings, int32_t code);
 // The action has `code` alone; no other action keeps it.

@@ -3,7 +3,6 @@
 // the run only. Nothing is written until the player changes a setting, and a
 // file that could not be read stays as it was until then.
 #include <cstdio>
-#include <cstring>
 #include <string>
 #include <vector>
 
@@ -36,11 +35,6 @@ void ReportBadLines(const SettingsReading& reading) {
                  filePath.c_str(), reading.badLines > 1 ? "s" : "", lines.c_str());
 }
 
-bool SameBindings(const Bindings& a, const Bindings& b) {
-    return a.count == b.count &&
-           std::memcmp(a.codes, b.codes, sizeof(a.codes[0]) * static_cast<size_t>(a.count)) == 0;
-}
-
 // What differs between `before` and `after` is copied into `into`.
 void KeepChanges(const PlayerSettings& before, const PlayerSettings& after, PlayerSettings* into) {
     if (before.musicVolume != after.musicVolume) {
@@ -62,10 +56,10 @@ void KeepChanges(const PlayerSettings& before, const PlayerSettings& after, Play
         into->scale = after.scale;
     }
     for (int action = 0; action < ActionCount; ++action) {
-        if (!SameBindings(before.keys[action], after.keys[action])) {
+        if (BindingsDiffer(before.keys[action], after.keys[action])) {
             into->keys[action] = after.keys[action];
         }
-        if (!SameBindings(before.pad[action], after.pad[action])) {
+        if (BindingsDiffer(before.pad[action], after.pad[action])) {
             into->pad[action] = after.pad[action];
         }
     }
@@ -121,6 +115,9 @@ int SettingsRevision() {
 
 void ChangeSettings(const PlayerSettings& changed) {
     const PlayerSettings before = CurrentSettings();
+    if (!SettingsDiffer(before, changed)) {
+        return;
+    }
     KeepChanges(before, changed, &kept);
     if (changed.fullscreen != before.fullscreen) {
         SetFullscreen(changed.fullscreen);

@@ -5,9 +5,10 @@
 // with at most one blended pixel where plain nearest-neighbour would make
 // some game pixels a window pixel wider than others (which makes moving edges
 // wobble), and plain smoothing would blur everything.
-// While the game is paused the picture is dimmed under a pause mark.
+// While the game is paused the picture is dimmed under the pause menu.
 #include "platform.h"
 #include "platform/sdl/backend.h"
+#include "platform/sdl/menu.h"
 #include "platform/sdl/overlay.h"
 #include "platform/sdl/picture_fit.h"
 
@@ -40,25 +41,12 @@ SDL_Texture* Enlarge(SDL_Renderer* renderer, SDL_Texture* picture, int scale) {
     return enlarged;
 }
 
-// Half the light, and two upright bars in the middle of the picture.
-void DrawPauseMark(SDL_Renderer* renderer, const SDL_Rect& place) {
+// Half the light.
+void Dim(SDL_Renderer* renderer, const SDL_Rect& place) {
     SDL_SetRenderDrawBlendMode(renderer, SDL_BLENDMODE_BLEND);
     SDL_SetRenderDrawColor(renderer, 0, 0, 0, 128);
     SDL_RenderFillRect(renderer, &place);
     SDL_SetRenderDrawBlendMode(renderer, SDL_BLENDMODE_NONE);
-    const int barX[2] = {360, 415};
-    for (int x : barX) {
-        const SDL_Rect outline = {place.x + (x - 2) * place.w / ScreenWidth,
-                                  place.y + 248 * place.h / ScreenHeight,
-                                  29 * place.w / ScreenWidth, 104 * place.h / ScreenHeight};
-        const SDL_Rect bar = {place.x + x * place.w / ScreenWidth,
-                              place.y + 250 * place.h / ScreenHeight, 25 * place.w / ScreenWidth,
-                              100 * place.h / ScreenHeight};
-        SDL_SetRenderDrawColor(renderer, 0, 0, 0, 255);
-        SDL_RenderFillRect(renderer, &outline);
-        SDL_SetRenderDrawColor(renderer, 255, 255, 255, 255);
-        SDL_RenderFillRect(renderer, &bar);
-    }
 }
 
 // SDL's own renderer works on the processor: enlarging and smoothing every
@@ -96,13 +84,19 @@ void ShowPicture(SDL_Renderer* renderer, SDL_Texture* picture, bool paused) {
     }
     SDL_RenderCopy(renderer, shown, nullptr, &place);
     if (paused) {
-        DrawPauseMark(renderer, place);
+        Dim(renderer, place);
+        DrawPauseMenu(renderer, place, PauseMenu(), CurrentSettings());
+    }
+    const MuteMarkShown mark = MuteMarkWanted();
+    if (mark != MuteMarkNone) {
+        DrawMuteMark(renderer, place, mark == MuteMarkMuted);
     }
     DrawOverlay(renderer, place);
 }
 
 void CloseView() {
     CloseOverlay();
+    CloseMenuView();
     if (enlarged != nullptr) {
         SDL_DestroyTexture(enlarged);
         enlarged = nullptr;
