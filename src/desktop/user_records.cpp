@@ -58,6 +58,10 @@ bool WriteHistory(UserRecords* records) {
 
 }  // namespace
 
+std::string ReplaysFolder(const UserRecords& records) {
+    return InFolder(records.folder, ReplaysName);
+}
+
 std::string LocalDate() {
     const std::time_t now = std::time(nullptr);
     const std::tm* local = std::localtime(&now);
@@ -113,7 +117,7 @@ std::string SaveLastReplay(UserRecords* records, const std::string& replay) {
         std::fprintf(stderr, "pyroskip: no folder for your replays is known (set HOME)\n");
         return "";
     }
-    const std::string folder = InFolder(records->folder, ReplaysName);
+    const std::string folder = ReplaysFolder(*records);
     if (!MakeUserDir(folder)) {
         return "";
     }

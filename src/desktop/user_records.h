@@ -28,5 +28,7 @@ void AddGameRecord(UserRecords* records, const GameRecord& game);
 // and links it from the history. The saved file's path, or "" after one
 // line on stderr.
 std::string SaveLastReplay(UserRecords* records, const std::string& replay);
+// Where saved replays go.
+std::string ReplaysFolder(const UserRecords& records);
 // The local time, as the history writes it.
 std::string LocalDate();

@@ -26,7 +26,14 @@ Replay replay;
 ReplayPlayer player;
 
 void ShowRecords() {
-    SetRecordsLines(RecordsLines(userRecords.games));
+    std::vector<std::string> lines = RecordsLines(userRecords.games);
+    if (!userRecords.folder.empty()) {
+        lines.push_back("");
+        lines.push_back("S saves the last game's replay into");
+        lines.push_back(ReplaysFolder(userRecords));
+        lines.push_back("pyroskip --replay FILE plays one.");
+    }
+    SetRecordsLines(lines);
 }
 
 void OnGameFinished() {
