@@ -85,7 +85,11 @@ function(pyroskip_layers)
   endif()
   add_library(platform_headless STATIC ${headless_sources})
   target_link_libraries(platform_headless PUBLIC ${glyph_source})
-  if(NOT PYROSKIP_WEB)
+  if(PYROSKIP_WEB)
+    # The page's backend, which its script drives; the window backend's peer.
+    add_library(platform_web STATIC ${PROJECT_SOURCE_DIR}/src/platform/web/page_backend.cpp)
+    target_link_libraries(platform_web PUBLIC platform_text_baked)
+  else()
     target_link_libraries(platform_headless PUBLIC png_libs)
   endif()
 

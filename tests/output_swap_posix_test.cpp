@@ -3,6 +3,7 @@
 // runner's own steps (sim/output.h) what another program could do during a
 // run, so that the swap happens at a known point.
 #include <gtest/gtest.h>
+#include <signal.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -39,6 +40,12 @@ std::string LinkTarget(const std::string& path) {
 
 struct OutputSwap : ::testing::Test {
     std::string dir;
+    // Finishing the outputs holds the interrupts back for the rest of the
+    // run; the tests after these in this process, which fork runners that
+    // inherit the mask, must have them back.
+    sigset_t signalMask;
+    OutputSwap() { sigprocmask(SIG_SETMASK, nullptr, &signalMask); }
+    ~OutputSwap() override { sigprocmask(SIG_SETMASK, &signalMask, nullptr); }
     void SetUp() override {
         char name[] = "/tmp/pyroskip-swap-test-XXXXXX";
         ASSERT_NE(mkdtemp(name), nullptr);

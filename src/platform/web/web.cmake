@@ -23,11 +23,6 @@ add_custom_command(OUTPUT ${baked_glyphs}
 
 pyroskip_layers(BAKED_GLYPHS ${baked_glyphs})
 
-# The browser backend the page's script drives: a layer below the game, as
-# the window backend is.
-add_library(platform_web STATIC src/platform/web/page_backend.cpp)
-target_link_libraries(platform_web PUBLIC platform_text_baked)
-
 # The page's module: no main; the script calls its exports (the game's in
 # src/shell/page_main.cpp, the replays' in src/replay/page_replay_main.cpp,
 # the backend's in page_backend.cpp).
