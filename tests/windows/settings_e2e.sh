@@ -1,0 +1,78 @@
+#!/usr/bin/env bash
+# The Windows game's settings under wine: %APPDATA%\Pyroskip\settings.ini
+# with key.jump = J makes J start a game and Z not; a garbage settings file
+# still gives the runner's exact title, one line naming the file as Windows
+# spells it, and stays as it was.
+# Usage: settings_e2e.sh APP-DIR
+set -euo pipefail
+app=$1
+game=$app/pyroskip.exe
+source "$(dirname "$0")/wine_lib.sh"
+# shellcheck source=../window_lib.sh
+source "$(dirname "$0")/../window_lib.sh"
+require_tools Xvfb xdotool import convert compare
+cd "$work"
+
+$wine "$app/pyroskip-sim.exe" --frames 1 --png runner >/dev/null || fail "the runner failed"
+appdata=$($wine cmd /c 'echo %APPDATA%' | tr -d '\r') || fail "wine names no APPDATA"
+folder=$($wine winepath -u "$appdata\\Pyroskip" | tr -d '\r') || fail "no Unix path for $appdata"
+settings=$folder/settings.ini
+
+start_xvfb
+/usr/lib/wine/wineserver -k 2>/dev/null || true
+/usr/lib/wine/wineserver -w
+export SDL_AUDIODRIVER=dummy
+
+shot() {
+    import -window "$window" "$1" 2>/dev/null
+}
+ground() {
+    convert "$1" -format '%[pixel:p{20,560}]' info:
+}
+start() {  # name
+    $wine "$game" >"$work/$1.out" 2>"$work/$1.err" &
+    game_pid=$!
+    window=$(timeout 60 xdotool search --sync --name '^Pyroskip$' | head -1) || true
+    [[ -n $window ]] || fail "$1: no window titled Pyroskip appeared"
+    local same=
+    for _ in $(seq 100); do
+        shot title.png && [[ $(compare -metric AE title.png runner/frame-000000.png null: 2>&1) == 0 ]] &&
+            { same=1; break; }
+        sleep 0.2
+    done
+    [[ -n $same ]] || fail "$1: the title differs from the runner's frame 0"
+    xdotool windowfocus --sync "$window" || fail "$1: cannot focus the window"
+}
+started() {
+    for _ in $(seq 25); do
+        shot play.png && [[ $(ground play.png) == "srgb(115,74,0)" ]] && return 0
+        sleep 0.2
+    done
+    return 1
+}
+quit() {  # name
+    xdotool key --window "$window" Escape
+    wait_exit "$1" 0 30
+}
+
+mkdir -p "$folder"
+printf 'key.jump = J\r\n' >"$settings"
+start jump
+xdotool key --window "$window" z
+! started || fail "key.jump = J: Z still starts a game"
+xdotool key --window "$window" j
+started || fail "key.jump = J: J does not start a game"
+quit jump
+[[ ! -s $work/jump.err ]] || fail "key.jump = J: the game complained: $(cat "$work/jump.err")"
+
+head -c 3000 /dev/urandom >"$settings"
+cp "$settings" before.ini
+start garbage
+quit garbage
+lines=$(wc -l <"$work/garbage.err")
+[[ $lines -eq 1 ]] || fail "garbage: $lines lines on stderr, not 1: $(cat "$work/garbage.err")"
+grep -qF "$appdata\\Pyroskip\\settings.ini" "$work/garbage.err" ||
+    fail "garbage: the line does not name $appdata\\Pyroskip\\settings.ini: $(cat "$work/garbage.err")"
+cmp -s "$settings" before.ini || fail "garbage: the file changed"
+rm -rf "$folder"
+echo "key.jump = J works and a garbage settings file gives the exact title under wine"
