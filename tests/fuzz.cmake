@@ -1,5 +1,5 @@
-# Fuzzing of the runner's two parsers, and of the sound vetting followed by
-# the mixer's loader. Every stored input (the corpus and the inputs that once
+# Fuzzing of the runner's two parsers, the window's settings file, and of the
+# sound vetting followed by the mixer's loader. Every stored input (the corpus and the inputs that once
 # broke a target) is replayed through the targets' property
 # checks in every build; the bounded libFuzzer run, which needs clang, belongs
 # to the ordinary build only.
@@ -7,6 +7,7 @@
 file(GLOB fuzz_checks CONFIGURE_DEPENDS ${CMAKE_CURRENT_LIST_DIR}/fuzz/*_check.cpp)
 pyroskip_gtest_program(pyroskip-fuzz-replay
   SOURCES ${CMAKE_CURRENT_LIST_DIR}/fuzz/replay_test.cpp ${fuzz_checks}
+          ${CMAKE_SOURCE_DIR}/src/platform/sdl/player_settings.cpp
   LIBRARIES sim_core platform_sound_vetting sdl2_libs LABELS unit)
 target_include_directories(pyroskip-fuzz-replay PRIVATE ${CMAKE_CURRENT_LIST_DIR})
 target_compile_definitions(pyroskip-fuzz-replay PRIVATE

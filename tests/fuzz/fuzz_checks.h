@@ -1,5 +1,6 @@
-// Properties that must hold for any input, of the runner's two parsers and
-// of the sound vetting with the mixer's loader behind it: the fuzz targets
+// Properties that must hold for any input, of the runner's two parsers, the
+// window's settings file and the sound vetting with the mixer's loader
+// behind it: the fuzz targets
 // and the replay test both run them. Each returns nullptr when
 // the input passes, else the broken property.
 #pragma once
@@ -28,6 +29,9 @@ const char* CheckInputScript(const uint8_t* data, size_t size);
 // The input is a command line, one argument per piece between NUL or newline
 // characters.
 const char* CheckSimOptions(const uint8_t* data, size_t size);
+
+// The input is the text of the window's settings file.
+const char* CheckSettingsText(const uint8_t* data, size_t size);
 
 // The input is a sound file's bytes: a WAVE file when they start with RIFF,
 // else an MP3.

@@ -49,6 +49,10 @@ TEST(FuzzReplay, SimOptionsCorpusAndRegressions) {
     ReplayTarget("sim_options", CheckSimOptions);
 }
 
+TEST(FuzzReplay, SettingsTextCorpusAndRegressions) {
+    ReplayTarget("settings_text", CheckSettingsText);
+}
+
 TEST(FuzzReplay, SoundVettingCorpusAndRegressions) {
     ReplayTarget("sound_vetting", CheckSoundVetting);
 }
