@@ -10,7 +10,7 @@ set -euo pipefail
 source "$(dirname "$0")/wine_lib.sh"
 # shellcheck source=../window_lib.sh
 source "$(dirname "$0")/../window_lib.sh"
-require_tools Xvfb xdotool import convert
+require_tools Xvfb xdotool xprop import convert
 app=$work/unpacked
 cp -r "$1" "$app"
 rm -r "$app/fonts" "$app/BGMandSE"
@@ -37,10 +37,11 @@ text=$(grep -m1 'MSGBOX_OnInit' "$work/game.err") || fail "no message box came u
 [[ $text == *"L\"The font file\\n${font//\\/\\\\}\\nis missing"* ]] ||
     fail "the message box does not name $font: $text"
 
-# The box is the small window; Return presses its OK.
+# The box is the window of a fixed size (the game's can be resized); Return
+# presses its OK.
 for _ in $(seq 50); do
     for id in $(xdotool search --name '^Pyroskip$' 2>/dev/null); do
-        [[ $(xdotool getwindowgeometry "$id") == *"Geometry: 800x600"* ]] || box=$id
+        [[ $(xprop -id "$id" WM_NORMAL_HINTS 2>/dev/null) != *"maximum size"* ]] || box=$id
     done
     [[ -n $box ]] && break
     sleep 0.2

@@ -6,6 +6,11 @@ set -euo pipefail
 zip=$1
 unpack=$2
 source "$(dirname "$0")/wine_lib.sh"
+# A wine server left by the last run still writes into its prefix.
+if [[ -d $WINEPREFIX ]]; then
+    /usr/lib/wine/wineserver -k 2>/dev/null || true
+    /usr/lib/wine/wineserver -w 2>/dev/null || true
+fi
 rm -rf "$unpack" "$WINEPREFIX"
 mkdir -p "$unpack"
 unzip -q "$zip" -d "$unpack"
