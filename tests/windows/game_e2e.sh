@@ -49,18 +49,25 @@ shot() {
 # resources (its default is a different picture). The drawing's layout on
 # 256 units: sky above 200, ground below, the black square across 40 to 120
 # and down 120 to 200.
-icon=$(xprop -id "$window" -notype 32c _NET_WM_ICON | sed 's/^[^=]*= //; s/, /\n/g') ||
-    fail "the window has no icon"
-mapfile -t icon <<<"$icon"
-width=${icon[0]}
-height=${icon[1]}
 icon_pixel() {  # units-across units-down
     printf '%08x' "${icon[$((2 + $2 * height / 256 * width + $1 * width / 256))]:-0}"
 }
-[[ $width -ge 16 && $(icon_pixel 128 0) == ff6bc6ff && $(icon_pixel 10 250) == ff734a00 &&
-   $(icon_pixel 80 160) == ff000000 ]] ||
-    fail "the window's ${width}x$height icon is not the game's:" \
-        "$(icon_pixel 128 0) $(icon_pixel 10 250) $(icon_pixel 80 160)"
+is_game_icon() {
+    mapfile -t icon < <(xprop -id "$window" -notype 32c _NET_WM_ICON 2>/dev/null |
+                        sed -n 's/^_NET_WM_ICON = //p' | sed 's/, /\n/g')
+    width=${icon[0]:-0}
+    height=${icon[1]:-0}
+    [[ $width -ge 16 && $(icon_pixel 128 0) == ff6bc6ff && $(icon_pixel 10 250) == ff734a00 &&
+       $(icon_pixel 80 160) == ff000000 ]]
+}
+# Wine sets the icon a moment after the window shows.
+for _ in $(seq 50); do
+    is_game_icon && break
+    sleep 0.2
+done
+is_game_icon || fail "the window's ${width}x$height icon is not the game's:" \
+    "$(icon_pixel 128 0) $(icon_pixel 10 250) $(icon_pixel 80 160)"
+
 # The picture settles on the title within a few seconds of the window
 # appearing (wine maps it before the first frame is shown).
 same=
