@@ -1,10 +1,10 @@
 #!/usr/bin/env bash
 # Replays from the real window under Xvfb: a level-5 AUTO game played with
-# --record verifies on the runner, as does the game's replay saved with S on
-# its result screen; the records hold the game and link its replay; the saved
-# replay plays back in the window and ends on the runner's last picture; a
-# replay cut short, of another version or of 1 GB is refused before any
-# window opens.
+# --record verifies on the runner, as does the game's replay saved from the
+# pause menu on its result screen (S then finds it saved); the records hold
+# the game and link its replay; the saved replay plays back in the window and
+# ends on the runner's last picture; a replay cut short, of another version
+# or of 1 GB is refused before any window opens.
 # usage: window_replay_e2e.sh PYROSKIP PYROSKIP-SIM WINDOW-GAME-PROBE WINDOW-PICTURE
 set -euo pipefail
 
@@ -58,12 +58,19 @@ wait_for_screen 10 play
 # AUTO stays held through the game: its 60 seconds, longer on a busy machine.
 wait_for_screen 180 result
 xdotool keyup a
-[[ ! -e $XDG_DATA_HOME/pyroskip/replays ]] || fail "a replay was saved before S"
-xdotool key s
+[[ ! -e $XDG_DATA_HOME/pyroskip/replays ]] || fail "a replay was saved unasked"
+# Saved from the pause menu's seventh row; then S finds it saved already.
+xdotool key p
+sleep 0.3
+xdotool key --delay 100 Down Down Down Down Down Down Return
 wait_for_line 10 "$work/record.out" 'replay saved to '
+xdotool key p s
+sleep 1
 saved=$(sed -n 's/^pyroskip: replay saved to //p' "$work/record.out")
 [[ $saved == "$XDG_DATA_HOME"/pyroskip/replays/*_level-5_AUTO_w*.replay ]] ||
     fail "the replay was saved as $saved"
+[[ $(ls "$XDG_DATA_HOME/pyroskip/replays" | wc -l) == 1 ]] ||
+    fail "S saved the game again: $(ls "$XDG_DATA_HOME/pyroskip/replays")"
 xdotool key Escape
 wait_exit record 0 20
 [[ ! -s $work/record.err ]] || fail "the game wrote to stderr"

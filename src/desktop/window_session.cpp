@@ -41,11 +41,8 @@ void OnGameFinished() {
     ShowRecords();
 }
 
-// The save key: the last finished game's replay, once, away from play.
-void OnSaveRequest() {
-    if (currentScreen == Play) {
-        return;
-    }
+// The last finished game's replay, once; from the pause menu at any time.
+void SaveLastGame() {
     if (!HasFinishedGame(recorder)) {
         ShowNotice("No finished game to save yet");
         return;
@@ -63,6 +60,13 @@ void OnSaveRequest() {
     std::fflush(stdout);
     ShowNotice("Replay saved: " + userRecords.games.back().replay);
     ShowRecords();
+}
+
+// The save key works away from play, where a notice would be in the way.
+void OnSaveRequest() {
+    if (currentScreen != Play) {
+        SaveLastGame();
+    }
 }
 
 // One frame of the game with the given word, as RunFrame plays it.
@@ -110,6 +114,7 @@ int RunWindowSession(const std::string& recordPath) {
     StartReplayRecorder(&recorder, !recordPath.empty());
     LoadUserRecords(&userRecords);
     ShowRecords();
+    SetReplaySaver(&SaveLastGame);
     if (HandleMessages() == 0) {
         while (!EscapeHeld()) {
             // Polling draws nothing, so taking the input before the clear

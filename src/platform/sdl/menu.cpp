@@ -39,6 +39,10 @@ MenuOutcome Take(Menu* menu, PlayerSettings* settings) {
             return MenuResumes;
         case RowQuit:
             return MenuQuits;
+        case RowSaveReplay:
+            return MenuSavesReplay;
+        case RowRecords:
+            return MenuShowsRecords;
         case RowDefaultKeys: {
             const PlayerSettings defaults = DefaultPlayerSettings();
             for (int action = 0; action < ActionCount; ++action) {

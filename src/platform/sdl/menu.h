@@ -15,6 +15,8 @@ enum MenuRow {
     RowCalm,
     RowFullscreen,
     RowLanguage,
+    RowSaveReplay,
+    RowRecords,
     RowFirstAction,  // one row per action, ActionCount of them
     RowDefaultKeys = RowFirstAction + ActionCount,
     RowQuit,
@@ -36,7 +38,8 @@ struct Menu {
 };
 
 enum MenuCommand { MenuUp, MenuDown, MenuLeft, MenuRight, MenuTake, MenuBack };
-enum MenuOutcome { MenuStays, MenuResumes, MenuQuits };
+// The last two are the window's replays and records (overlay.h).
+enum MenuOutcome { MenuStays, MenuResumes, MenuQuits, MenuSavesReplay, MenuShowsRecords };
 
 // The volumes move in steps of this many percent.
 constexpr int VolumeStep = 10;

@@ -132,6 +132,12 @@ void ComposeMenu(const Menu& menu, const PlayerSettings& settings) {
                 std::snprintf(value, sizeof value, "%s",
                               settings.language == LanguageEnglish ? "English" : "Japanese");
                 break;
+            case RowSaveReplay:
+                label = "Save the last game's replay (S)";
+                break;
+            case RowRecords:
+                label = "Your records (R)";
+                break;
             case RowDefaultKeys:
                 label = "Default keys and buttons";
                 break;
@@ -175,8 +181,8 @@ void ComposeMenu(const Menu& menu, const PlayerSettings& settings) {
     if (menu.capturing) {
         goOn = "Esc (or B): keep what it has";
     }
-    Text(LabelX, 506, "Up, down: choose   Left, right: change   Enter / A: take", HintColor);
-    Text(LabelX, 530, goOn.c_str(), HintColor);
+    Text(LabelX, 528, "Up, down: choose   Left, right: change   Enter / A: take", HintColor);
+    Text(LabelX, 550, goOn.c_str(), HintColor);
 }
 
 // A loudspeaker, crossed out while muted, with waves while the sound is on.

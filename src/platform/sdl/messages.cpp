@@ -90,6 +90,10 @@ void DoMenuCommand(MenuCommand command) {
         TogglePause();
     } else if (outcome == MenuQuits) {
         quitRequested = true;
+    } else if (outcome == MenuSavesReplay) {
+        SaveReplayNow();
+    } else if (outcome == MenuShowsRecords) {
+        OpenRecordsView();
     }
     repaintWanted = true;
 }
@@ -257,9 +261,15 @@ void PumpEvents() {
                 HandleWindowEvent(event.window);
                 break;
             case SDL_KEYDOWN: {
-                // The key that leaves the pause is not the game's.
+                // The key that leaves the pause is not the game's. The
+                // records opened from the menu lie over it: a key closes them.
                 const bool still = StandingStill();
-                if (!paused || !HandleMenuKey(event.key)) {
+                if (paused && RecordsViewOpen()) {
+                    if (event.key.repeat == 0) {
+                        CloseRecordsView();
+                        repaintWanted = true;
+                    }
+                } else if (!paused || !HandleMenuKey(event.key)) {
                     HandleShellKey(event.key);
                 }
                 HandleKeyDown(event.key.keysym.scancode, still);
@@ -311,6 +321,8 @@ void PumpEvents() {
         markShown = MuteMarkWanted();
         repaintWanted = true;
     }
+    // A notice that came or went while the game stands still.
+    repaintWanted = repaintWanted || (Inactive() && OverlayChanged());
     // While the game runs the next frame comes soon enough (even one that
     // changed nothing); standing still, the window would keep whatever was
     // over it.

@@ -31,6 +31,7 @@ struct Overlay {
     bool fastForwardKey;
     bool fastForward;
     bool dirty;  // the picture below needs drawing again
+    void (*saveReplay)();
     SDL_Texture* texture;
     SDL_Renderer* textureOwner;
 };
@@ -40,7 +41,7 @@ Overlay overlay = {};
 Framebuffer picture;
 
 bool NoticeVisible() {
-    return !overlay.notice.empty() && SDL_TICKS_PASSED(overlay.noticeUntil, SDL_GetTicks()) == 0;
+    return !overlay.notice.empty() && !SDL_TICKS_PASSED(SDL_GetTicks(), overlay.noticeUntil);
 }
 
 void DrawText(int x, int y, const std::string& text, uint32_t color) {
@@ -136,6 +137,23 @@ bool HandleOverlayKey(SDL_Keycode key) {
 
 bool RecordsViewOpen() {
     return overlay.recordsOpen;
+}
+
+void OpenRecordsView() {
+    overlay.recordsOpen = true;
+    overlay.dirty = true;
+}
+
+void SetReplaySaver(void (*save)()) {
+    overlay.saveReplay = save;
+}
+
+void SaveReplayNow() {
+    if (overlay.saveReplay != nullptr) {
+        overlay.saveReplay();
+    } else {
+        ShowNotice("No finished game to save");
+    }
 }
 
 void CloseRecordsView() {

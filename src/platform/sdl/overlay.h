@@ -16,6 +16,9 @@ void SetRecordsLines(const std::vector<std::string>& lines);
 void ShowNotice(const std::string& text);
 // True once for each press of the save key (S) since the last call.
 bool TakeSaveRequest();
+// What saves the last game's replay at once, for the pause menu: a function
+// of the program's loop (none: the menu says there is nothing to save).
+void SetReplaySaver(void (*save)());
 // Playback at four times the speed, toggled by F while a replay plays.
 bool FastForward();
 // From now on F toggles playback speed (a replay is playing).
@@ -26,7 +29,10 @@ void EnableFastForward();
 bool HandleOverlayKey(SDL_Keycode key);
 // The records view is open: the game stands still under it as in a pause.
 bool RecordsViewOpen();
+void OpenRecordsView();
 void CloseRecordsView();
+// The pause menu's "save the last game's replay".
+void SaveReplayNow();
 // Draws what is open over the picture placed at `place`.
 void DrawOverlay(SDL_Renderer* renderer, const SDL_Rect& place);
 // True once when a notice has come or gone since the picture was last shown.
