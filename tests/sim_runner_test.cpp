@@ -541,6 +541,16 @@ TEST_F(SimRunnerTest, OutputPathsThatAreNotPlainFilesAreNeverReplaced) {
          2,
          {"s.txt", "alias.txt"},
          nullptr},
+        // Windows takes a name in any case, with backslashes and without a final dot.
+        {"the script by another spelling",
+         [&] {
+             Write("s.txt", script);
+             return std::string(UnderWine() ? "--input s.txt --trace '.\\S.TXT.'"
+                                            : "--input s.txt --trace .//s.txt");
+         },
+         2,
+         {"s.txt"},
+         nullptr},
         {"the script as a PNG frame",
          [&] {
              std::filesystem::create_directory(dir + "/d");
