@@ -1,8 +1,9 @@
 #!/usr/bin/env bash
 # The window on a desktop with a window manager (openbox, on a 1920 x 1440
 # Xvfb screen): resized, letterboxed and fullscreen, the picture is the
-# runner's, every game pixel a crisp block at whole multiples; P pauses under
-# the menu and resumes; the key labelled Z starts a game on a German layout; a window laid
+# runner's (also with calm pictures and English texts), every game pixel a
+# crisp block at whole multiples; P pauses under the menu and resumes; the
+# key labelled Z starts a game on a German layout; a window laid
 # over the game and taken away leaves no trace; and the installed game,
 # started from another directory, finds its sounds.
 # Usage: window_fit_e2e.sh PYROSKIP PYROSKIP-SIM WINDOW-COVER BUILD-DIR
@@ -133,6 +134,17 @@ start_game scale2 --scale 2
 shows 1600x1200 2 0 0 || fail "--scale 2 does not open the title doubled"
 xdotool key Escape
 wait_exit scale2 0
+# Calm pictures with the English screen texts: the runner's title drawn so.
+"$sim" --frames 2 --calm --language en --png "$work/sim-en" --every 1 >/dev/null 2>"$work/sim.err" ||
+    fail "the runner did not draw the calm English title"
+japanese_title=$title
+title=$work/sim-en/frame-000001.png
+cmp -s "$title" "$japanese_title" && fail "the runner's English title is the Japanese one"
+start_game calm-english --calm --language en
+shows 800x600 1 0 0 || fail "--calm --language en does not open as the runner's title drawn so"
+xdotool key Escape
+wait_exit calm-english 0
+title=$japanese_title
 start_game fullscreen --fullscreen
 wait_size "${screen_w}x$screen_h" || fail "--fullscreen does not fill the screen"
 xdotool key F11
