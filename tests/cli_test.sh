@@ -1,8 +1,10 @@
 #!/usr/bin/env bash
 # The game's own command line: --help (with its flashing warning and the
 # sounds' folders) and --version succeed; an unknown option, --scale without
-# a whole number from 1 to 8 or --language without ja or en is a usage error
-# with status 2 and one line on stderr naming it, before any window opens.
+# a whole number from 1 to 8, --language without ja or en, --record or
+# --replay without a file, both together, or --record into a folder or into a
+# folder that is not there is a usage error with status 2 and one line on
+# stderr naming it, before any window opens.
 set -euo pipefail
 game=$1
 fail=0
@@ -36,4 +38,9 @@ bad --bogus --scale 2 --bogus
 bad --language --language
 bad --language --language fr
 bad --language --calm --language EN
+bad '--record takes a file' --record
+bad '--replay takes a file' --calm --replay ''
+bad 'do not go together' --record a.replay --replay b.replay
+bad 'Is a directory' --record /
+bad 'no folder /no-such-folder' --record /no-such-folder/game.replay
 exit $fail

@@ -103,6 +103,18 @@ bool RecordPathUsable(const std::string& path) {
         std::fprintf(stderr, "pyroskip: --record %s: %s\n", path.c_str(), problem);
         return false;
     }
+    // A folder that is not there would lose the whole session at its end.
+#ifdef _WIN32
+    const size_t slash = path.find_last_of("\\/");
+#else
+    const size_t slash = path.find_last_of('/');
+#endif
+    const std::string folder =
+        slash == std::string::npos ? "." : (slash == 0 ? path.substr(0, 1) : path.substr(0, slash));
+    if (!UserFileExists(folder)) {
+        std::fprintf(stderr, "pyroskip: --record %s: no folder %s\n", path.c_str(), folder.c_str());
+        return false;
+    }
     return true;
 }
 

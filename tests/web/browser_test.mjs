@@ -76,8 +76,9 @@ function fakePad() {
     navigator.getGamepads = () => [window.fakePad];
 }
 
-// options: those of a browser context, and fakeDisplay, fakePad, and
-// storage (the settings' text to find in localStorage).
+// options: those of a browser context, and fakeDisplay, fakePad,
+// storage (the settings' text to find in localStorage) and records (the
+// records' text to find there).
 async function openPage(query, options = {}) {
     const context = await browser.newContext({ viewport: { width: 800, height: 600 }, ...options });
     const page = await context.newPage();
@@ -86,6 +87,14 @@ async function openPage(query, options = {}) {
     }
     if (options.fakePad) {
         await page.addInitScript(fakePad);
+    }
+    if (options.records !== undefined) {
+        await page.addInitScript((text) => {
+            if (!sessionStorage.getItem('seeded-records')) {
+                sessionStorage.setItem('seeded-records', '1');
+                localStorage.setItem('pyroskip.records', text);
+            }
+        }, options.records);
     }
     if (options.storage !== undefined) {
         // Only on the first load: a reload finds what the page kept.
@@ -220,9 +229,12 @@ test('sixty game frames a second on 30, 144 and 240 Hz displays; none while hidd
             assert.ok(Math.abs(ran - 60) <= 1, `${hz} Hz, second ${second + 1}: ${ran} frames`);
         }
         if (hz === 144) {
+            // The fake display's frames come only when the test runs them, so
+            // the waits look by the clock, not at each frame (Playwright's default).
             // A key that means nothing to the game lets the sound start.
             await page.keyboard.press('KeyQ');
-            await page.waitForFunction(() => window.pyroskip.state().audioState === 'running');
+            await page.waitForFunction(() => window.pyroskip.state().audioState === 'running',
+                null, { polling: 50 });
             await page.evaluate(() => {
                 Object.defineProperty(document, 'hidden', { configurable: true, get: () => true });
                 document.dispatchEvent(new Event('visibilitychange'));
@@ -230,7 +242,8 @@ test('sixty game frames a second on 30, 144 and 240 Hz displays; none while hidd
             const hidden = await framesRun(page);
             await page.evaluate(() => window.fakeDisplay.run(2, 144));
             assert.equal(await framesRun(page), hidden, 'frames ran while hidden');
-            await page.waitForFunction(() => window.pyroskip.state().audioState === 'suspended');
+            await page.waitForFunction(() => window.pyroskip.state().audioState === 'suspended',
+                null, { polling: 50 });
             await page.evaluate(() => {
                 Object.defineProperty(document, 'hidden', { configurable: true, get: () => false });
                 document.dispatchEvent(new Event('visibilitychange'));
@@ -696,7 +709,10 @@ test('the web app keeps its offline copy: after an offline reload the title is t
 
 test('a game saved by the page verifies with the native runner, plays back on the page to the runner\'s picture and is kept in the records; a cut copy is refused',
     async () => {
-        const page = await openPage('?test&seed=11');
+        // Stored records that do not read, set aside once a game is finished.
+        const page = await openPage('?test&seed=11', { records: '{"version":1,"games":[{}]}' });
+        assert.equal(await page.evaluate(() => localStorage.getItem('pyroskip.records.broken')), null,
+            'the broken records were moved before any game was finished');
         // Level 5, then AUTO held from the start to the end of the game.
         const runs = [[Bit.Right, 1], [0, 1], [Bit.Right, 1], [0, 1], [Bit.Right, 1], [0, 1],
             [Bit.Right, 1], [0, 1], [Bit.Auto | Bit.Confirm, 3], [Bit.Auto, 3700]];
@@ -711,16 +727,26 @@ test('a game saved by the page verifies with the native runner, plays back on th
         const verdict = execFileSync(nativeSim, ['--replay', file, '--verify'], { encoding: 'utf8' });
         assert.match(verdict, /: verified: level 5, AUTO, (won|lost) on frame \d+, \d hits? taken; \d+ frames\n$/);
 
-        // The records: one level-5 game, its replay linked.
+        assert.equal(await page.evaluate(() => localStorage.getItem('pyroskip.records.broken')),
+            '{"version":1,"games":[{}]}');
+
+        // Back to the title and a level-5 game without AUTO, standing still
+        // until the fifth hit ends it.
+        await page.evaluate((w) => window.pyroskip.runFrames(w),
+            frameWords([[Bit.Confirm, 1], [0, 30], [Bit.Confirm, 1], [0, 3600]]));
+        assert.equal((await state(page)).screen, GameOver);
+
+        // The records: both games, the won one's replay linked.
         const records = await page.evaluate(() => window.pyroskip.records());
-        assert.equal(records.length, 1);
-        assert.equal(records[0].level, 5);
-        assert.equal(records[0].auto, true);
+        assert.equal(records.length, 2);
+        assert.deepEqual(records.map((r) => [r.level, r.auto, r.won, r.hits === 5]),
+            [[5, true, true, false], [5, false, false, true]]);
+        assert.equal(records[0].tenths, 600, 'the won game lasted its 60 seconds');
+        assert.ok(records[1].tenths < 600);
         assert.equal(records[0].replay, name);
-        const won = verdict.includes(', won on ');
+        assert.equal(records[1].replay, '');
         const row = await page.$$eval('#records tr', (rows) => rows[5].innerText);
-        assert.match(row, new RegExp(`^5\\s+1\\s+${won ? 1 : 0}\\s+`));
-        assert.ok(await page.$('#records tr:nth-child(6) a'), 'the record links no replay');
+        assert.match(row, /^5\s+2\s+1\s+60\.0 s AUTO watch\s+\d AUTO watch$/);
 
         // Opened through the file picker, the page plays it in place of input.
         await Promise.all([page.waitForURL(/[?&]watch/), page.setInputFiles('#replay-file', file)]);

@@ -75,6 +75,8 @@ const PyroskipReplays = (() => {
         const recordsTable = document.getElementById('records');
         const watchStatus = document.getElementById('watch-status');
         let games = [];
+        // The text of stored records that did not read, until it is set aside.
+        let broken = null;
         let lastGame = null;
         let lastReplay = '';
         let watching = false;
@@ -108,24 +110,24 @@ const PyroskipReplays = (() => {
                 }
                 games = stored.games;
             } catch (error) {
-                // Set aside under a name of its own, never lost.
-                let aside = `${RecordsKey}.broken`;
-                for (let n = 2; storage.getItem(aside) !== null; ++n) {
-                    aside = `${RecordsKey}.broken-${n}`;
-                }
+                broken = text;
                 console.warn(`pyroskip: the stored records do not read (${error.message}); ` +
-                    `they start afresh and are kept as ${aside}`);
-                try {
-                    storage.setItem(aside, text);
-                    storage.removeItem(RecordsKey);
-                } catch (failure) {
-                    // Left where it is: nothing is written over it.
-                }
+                    `they start afresh, and are kept aside when a game is finished`);
             }
         }
 
+        // Records that did not read go under a name of their own first: never
+        // written over, never lost.
         function saveRecords() {
             try {
+                if (broken !== null) {
+                    let aside = `${RecordsKey}.broken`;
+                    for (let n = 2; storage.getItem(aside) !== null; ++n) {
+                        aside = `${RecordsKey}.broken-${n}`;
+                    }
+                    storage.setItem(aside, broken);
+                    broken = null;
+                }
                 storage?.setItem(RecordsKey, JSON.stringify({ version: 1, games }));
             } catch (error) {
                 hooks.problem(`Your records could not be kept (${error.message}).`);
