@@ -175,6 +175,9 @@ int PlayReplayInWindow(const std::string& path) {
     }
     StartUp();
     EnableFastForward();
+    // R shows the records here too; playing a replay adds nothing to them.
+    LoadUserRecords(&userRecords);
+    ShowRecords();
     bool quit = HandleMessages() != 0;
     // The run-up to the kept part, unseen and unheard.
     SetSoundSilent(true);
