@@ -3,10 +3,15 @@
 #include <SDL.h>
 #include <gtest/gtest.h>
 
+#include <atomic>
+#include <chrono>
+#include <thread>
+
 #include "platform.h"
 #include "platform/sdl/backend.h"
 #include "platform/sdl/menu.h"
 #include "sdl_game_fixture.h"
+#include "sdl_virtual_pad.h"
 
 namespace {
 
@@ -144,6 +149,74 @@ TEST(PauseMenuInTheWindow, KeysRebindJumpAndTheGameGoesOnWithIt) {
     TapNamedKey(SDLK_UP, SDL_SCANCODE_UP);
     TapNamedKey(SDLK_RETURN, SDL_SCANCODE_RETURN);
     EXPECT_EQ(HandleMessages(), -1);
+    ShutdownPlatform();
+    ChangeSettings(DefaultPlayerSettings());
+}
+
+// The same with the pad alone: Start, the pad's arrows down to jump's row
+// and right to its pad column, A, then X, and Start again.
+TEST(PauseMenuInTheWindow, ThePadRebindsJumpThroughTheMenu) {
+    GameDirectory dir;
+    ScopedEnv audio("SDL_AUDIODRIVER", "dummy");
+    // The offscreen window never has the focus, without which SDL drops pad
+    // input as meant for another program.
+    ScopedEnv background("SDL_JOYSTICK_ALLOW_BACKGROUND_EVENTS", "1");
+    ASSERT_EQ(StartGameProgram(), "");
+    if (SDL_NumJoysticks() > 0) {
+        ShutdownPlatform();
+        GTEST_SKIP() << "a real pad is plugged in";
+    }
+    VirtualPad pad = PlugPad();
+    RunGameFrames(3);
+    std::atomic<bool> done{false};
+    std::thread player([&pad, &done] {
+        const auto tap = [&pad](SDL_GameControllerButton button) {
+            SDL_JoystickSetVirtualButton(pad.handle, button, 1);
+            std::this_thread::sleep_for(std::chrono::milliseconds(60));
+            SDL_JoystickSetVirtualButton(pad.handle, button, 0);
+            std::this_thread::sleep_for(std::chrono::milliseconds(60));
+        };
+        tap(SDL_CONTROLLER_BUTTON_START);
+        for (int row = 0; row < ActionRow(ActionJump); ++row) {
+            tap(SDL_CONTROLLER_BUTTON_DPAD_DOWN);
+        }
+        tap(SDL_CONTROLLER_BUTTON_DPAD_RIGHT);
+        tap(SDL_CONTROLLER_BUTTON_A);
+        tap(SDL_CONTROLLER_BUTTON_X);
+        tap(SDL_CONTROLLER_BUTTON_START);
+        // A menu that kept the game paused would hold the main thread for
+        // ever: a close request ends the wait, and the test fails.
+        std::this_thread::sleep_for(std::chrono::milliseconds(300));
+        if (GamePaused()) {
+            SDL_Event quit = {};
+            quit.type = SDL_QUIT;
+            SDL_PushEvent(&quit);
+        }
+        done = true;
+    });
+    int answer = 0;
+    while (!done && answer == 0) {
+        answer = HandleMessages();
+        SDL_Delay(5);
+    }
+    player.join();
+    ASSERT_EQ(answer, 0) << "the menu did not let the game go on";
+    ASSERT_EQ(HandleMessages(), 0);
+    EXPECT_FALSE(GamePaused());
+    const PlayerSettings& settings = CurrentSettings();
+    ASSERT_EQ(settings.pad[ActionJump].count, 1);
+    EXPECT_EQ(settings.pad[ActionJump].codes[0], SDL_CONTROLLER_BUTTON_X);
+    EXPECT_EQ(settings.keys[ActionJump].codes[0], SDLK_z) << "the keys stay";
+    EXPECT_EQ(settings.pad[ActionSlow].codes[0], SDL_CONTROLLER_BUTTON_B) << "slow stays";
+
+    ASSERT_TRUE(RunFrame());
+    RunGameFrames(2);
+    EXPECT_EQ(currentScreen, Title);
+    SDL_JoystickSetVirtualButton(pad.handle, SDL_CONTROLLER_BUTTON_X, 1);
+    RunGameFrame();
+    SDL_JoystickSetVirtualButton(pad.handle, SDL_CONTROLLER_BUTTON_X, 0);
+    EXPECT_EQ(currentScreen, Play) << "X does not start a game";
+    UnplugPad(pad);
     ShutdownPlatform();
     ChangeSettings(DefaultPlayerSettings());
 }

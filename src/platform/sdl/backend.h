@@ -97,6 +97,9 @@ void CloseAudio();
 // active; otherwise handles events until it is active again or the end is
 // requested.
 void WaitWhileInactive();
+// A platform started again starts with no request to end, no pause and no
+// mute mark.
+void ResetEventPump();
 // The player's own pause (P or the pad's Start), which the game never sees:
 // it stands still as in the background, under the pause menu.
 bool GamePaused();

@@ -37,6 +37,7 @@ int InitPlatform() {
         SDL_Quit();
         return -1;
     }
+    ResetEventPump();
     if (!OpenWindow()) {
         SDL_Quit();
         return -1;

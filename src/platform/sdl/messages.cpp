@@ -336,6 +336,20 @@ void PumpEvents() {
 
 }  // namespace
 
+void ResetEventPump() {
+    quitRequested = false;
+    focusLost = false;
+    minimised = false;
+    paused = false;
+    soundPaused = false;
+    repaintWanted = false;
+    menu = OpenedMenu();
+    stickX = 0;
+    stickY = 0;
+    muteToggled = false;
+    markShown = MuteMarkNone;
+}
+
 bool GamePaused() {
     return paused;
 }
