@@ -38,7 +38,10 @@ for closed in "2>&-" "<&- >&- 2>&-"; do
     done
     [[ -n $sky ]] || fail "$closed: the title's sky did not show"
     xdotool windowfocus --sync "$window" || fail "$closed: cannot focus the window"
-    xdotool key --window "$window" Escape
+    # To the focused window, not --window: the game is gone on the press, and
+    # an xdotool that then fails to find the window leaves Escape held in the
+    # X server, which ends the next game at its start.
+    xdotool key Escape
     wait_exit "$closed" 0
 done
 echo "with closed standard streams and a bad sound file the title shows and Escape ends with 0"
