@@ -1,8 +1,9 @@
 #!/usr/bin/env bash
 # The runner built for WebAssembly keeps the native runner's promises for its
 # outputs, which WASI alone cannot see: a read-only or hard-linked file is
-# refused, a symbolic link keeps pointing at its file, a closed standard
-# stream is refused before the first frame, /dev/stdout is written as it is,
+# refused, a symbolic link keeps pointing at its file, a link to nothing or a
+# loop of links is refused, a closed standard stream is refused before the
+# first frame (and --help fails on a closed stdout), /dev/stdout is written as it is,
 # and an interrupted run leaves no temporary file behind.
 # Usage: wasm_runner_outputs.sh WASM-SIM
 set -euo pipefail
@@ -36,7 +37,18 @@ expect_status symlink 0 "$sim" --frames 3 --trace link.txt
 [[ -L link.txt ]] || fail "symlink: link.txt is no longer a link"
 [[ $(wc -l <target.txt) -eq 3 ]] || fail "symlink: the trace did not reach target.txt"
 
+ln -s nowhere.txt dangling.txt
+expect_status dangling-link 2 "$sim" --frames 3 --trace dangling.txt
+[[ -L dangling.txt && ! -e nowhere.txt ]] || fail "dangling link: a file was made through it"
+grep -q 'dangling.txt: a symbolic link to nothing; not written' dangling-link.err ||
+    fail "dangling link: $(cat dangling-link.err)"
+ln -s loop.txt loop.txt
+expect_status link-loop 2 "$sim" --frames 3 --trace loop.txt
+grep -q 'loop.txt: a loop of symbolic links; not written' link-loop.err ||
+    fail "link loop: $(cat link-loop.err)"
+
 expect_status closed-stdout 2 "$sim" --frames 3 --trace - >&-
+expect_status closed-stdout-help 2 "$sim" --help >&-
 expect_status closed-stdin 2 "$sim" --input - --frames 3 --trace stdin.txt <&-
 [[ ! -e stdin.txt ]] || fail "closed stdin: stdin.txt was written"
 [[ $("$sim" --frames 3 --trace /dev/stdout | wc -l) -eq 3 ]] || fail "/dev/stdout: no trace"
@@ -55,4 +67,4 @@ wait "$pid" || status=$?
 leftovers=$(compgen -G '*.partial-*' || true)
 [[ -z $leftovers ]] || fail "interrupt: left $leftovers"
 [[ ! -e long.txt ]] || fail "interrupt: long.txt was made"
-echo "read-only and hard-linked outputs refused, a link kept, closed streams refused, /dev/stdout written, nothing left after an interrupt"
+echo "read-only and hard-linked outputs refused, a link kept, links to nothing refused, closed streams refused, /dev/stdout written, nothing left after an interrupt"

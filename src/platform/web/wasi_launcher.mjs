@@ -35,8 +35,9 @@ function isClosed(fd) {
         return true;
     }
 }
-// Where a chain of symbolic links ends, also when its last file does not
-// exist yet: the runner then writes and renames beside the file itself.
+// Where a chain of symbolic links ends: the runner then writes and renames
+// beside the file itself. A link to nothing is refused, as the native runner
+// refuses it, rather than made into a file of the link's choosing.
 function linkTarget(file) {
     let at = file;
     for (let hops = 0; hops < 40; ++hops) {
@@ -44,6 +45,9 @@ function linkTarget(file) {
         try {
             info = fs.lstatSync(at);
         } catch {
+            if (hops > 0) {
+                refuse(`${file}: a symbolic link to nothing; not written`);
+            }
             return at;
         }
         if (!info.isSymbolicLink()) {
@@ -51,7 +55,7 @@ function linkTarget(file) {
         }
         at = path.resolve(path.dirname(at), fs.readlinkSync(at));
     }
-    refuse(`${file}: a loop of symbolic links`);
+    refuse(`${file}: a loop of symbolic links; not written`);
 }
 function keepOutputRules(options) {
     const kept = [...options];
@@ -157,8 +161,14 @@ if (name === 'pyroskip-sim') {
 }
 // Node leaves pipes non-blocking, where a full pipe would fail the runner's
 // writes; a fresh descriptor of the same pipe blocks as usual. Files keep
-// the descriptor they came with, so that writes land at its offset.
+// the descriptor they came with, so that writes land at its offset. A
+// stream that was closed (Node put the null device there) is the null device
+// opened the other way round, so that using it fails, as it does natively:
+// --help with stdout closed is a failure, not output lost.
 function blockingStream(fd, flags) {
+    if (isClosed(fd)) {
+        return fs.openSync('/dev/null', flags === 'r' ? 'w' : 'r');
+    }
     try {
         const info = fs.fstatSync(fd);
         return info.isFIFO() || info.isSocket() ? fs.openSync(`/proc/self/fd/${fd}`, flags) : fd;
