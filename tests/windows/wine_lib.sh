@@ -5,3 +5,6 @@ export WINEPREFIX=${WINE_PREFIX_DIR:?set by tests/windows.cmake}
 export WINEDEBUG=-all
 export WINEDLLOVERRIDES="mscoree,mshtml="
 wine=/usr/lib/wine/wine64
+# The last test's wine server may still be ending: a program started just
+# then loses its connection ("recvmsg: Connection reset by peer").
+/usr/lib/wine/wineserver -w 2>/dev/null || true
