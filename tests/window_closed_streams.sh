@@ -31,17 +31,30 @@ for closed in "2>&-" "<&- >&- 2>&-"; do
     [[ -n $window ]] || fail "$closed: no window titled Pyroskip appeared"
     sky=
     for _ in $(seq 50); do
-        import -window "$window" "$work/title.png" 2>/dev/null &&
+        # Looked up again each time: the window first found may be one that
+        # SDL replaces while it sets up its renderer (BadWindow after it).
+        window=$(xdotool search --onlyvisible --name '^Pyroskip$' 2>/dev/null | head -1) || true
+        [[ -n $window ]] && import -window "$window" "$work/title.png" 2>/dev/null &&
             [[ $(convert "$work/title.png" -format '%[pixel:p{5,5}]' info:) == "srgb(107,198,255)" ]] &&
             { sky=1; break; }
         sleep 0.1
     done
     [[ -n $sky ]] || fail "$closed: the title's sky did not show"
-    xdotool windowfocus --sync "$window" || fail "$closed: cannot focus the window"
+    focused=
+    for _ in $(seq 20); do
+        window=$(xdotool search --onlyvisible --name '^Pyroskip$' 2>/dev/null | head -1) || true
+        [[ -n $window ]] && xdotool windowfocus --sync "$window" 2>/dev/null && { focused=1; break; }
+        sleep 0.1
+    done
+    [[ -n $focused ]] || fail "$closed: cannot focus the window"
     # To the focused window, not --window: the game is gone on the press, and
     # an xdotool that then fails to find the window leaves Escape held in the
     # X server, which ends the next game at its start.
-    xdotool key Escape
+    # The game may be gone before xdotool is done with the press (BadWindow):
+    # the exit status below tells whether Escape reached it, and the key is
+    # let go whatever happened.
+    xdotool key Escape 2>/dev/null || true
+    xdotool keyup Escape 2>/dev/null || true
     wait_exit "$closed" 0
 done
 echo "with closed standard streams and a bad sound file the title shows and Escape ends with 0"
