@@ -24,7 +24,7 @@ for _ in $(seq 300); do
 done
 [[ -n $same ]] || fail "the title differs from the runner's frame 0 in" \
     "$(compare -metric AE "$work/title.png" "$work/runner/frame-000000.png" null: 2>&1) pixels"
-xdotool key --window "$window" Escape
+xdotool key Escape  # to the focused window: see window_closed_streams.sh
 for _ in $(seq 200); do
     kill -0 "$game_pid" 2>/dev/null || break
     sleep 0.1

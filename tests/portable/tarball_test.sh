@@ -67,7 +67,7 @@ title_is_exact() {  # name
     done
     [[ -n $same ]] || fail "$1: the title differs from the runner's frame 0 in" \
         "$(compare -metric AE "$work/$1.png" "$work/runner/frame-000000.png" null: 2>&1) pixels"
-    xdotool key --window "$window" Escape
+    xdotool key Escape  # to the focused window: see window_closed_streams.sh
     wait_exit "$1" 0
 }
 start_game system-fonts
