@@ -49,6 +49,9 @@ grep -q 'loop.txt: a loop of symbolic links; not written' link-loop.err ||
 
 expect_status closed-stdout 2 "$sim" --frames 3 --trace - >&-
 expect_status closed-stdout-help 2 "$sim" --help >&-
+expect_status closed-dev-stdout 2 "$sim" --frames 3 --trace /dev/stdout >&-
+grep -q '^pyroskip-sim: /dev/stdout: cannot write' closed-dev-stdout.err ||
+    fail "closed /dev/stdout: $(cat closed-dev-stdout.err)"
 expect_status closed-stdin 2 "$sim" --input - --frames 3 --trace stdin.txt <&-
 [[ ! -e stdin.txt ]] || fail "closed stdin: stdin.txt was written"
 [[ $("$sim" --frames 3 --trace /dev/stdout | wc -l) -eq 3 ]] || fail "/dev/stdout: no trace"

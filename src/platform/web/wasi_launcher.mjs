@@ -74,7 +74,9 @@ function keepOutputRules(options) {
         }
         if (kept[i] === '-') {
             if (isClosed(1)) {
-                refuse('<stdout>: cannot write: standard output is closed');
+                // Named as given, as the native runner names it.
+                const shown = value === '-' ? '<stdout>' : value;
+                refuse(`${shown}: cannot write: standard output is closed`);
             }
             continue;
         }
