@@ -81,12 +81,21 @@ std::string Fingerprint(const std::string& path) {
 
 // The runner under test: this build's, or with PYROSKIP_WINE_SIM naming the
 // Windows runner, that one under wine (tests/windows.cmake runs the path
-// cases so), where only the cases that make sense on Windows run.
+// cases so), where only the cases that make sense on Windows run; or with
+// PYROSKIP_WASM_SIM naming the WebAssembly runner's launcher, that one
+// (tests/web_build.cmake).
 bool UnderWine() {
     return std::getenv("PYROSKIP_WINE_SIM") != nullptr;
 }
 
+bool UnderWasm() {
+    return std::getenv("PYROSKIP_WASM_SIM") != nullptr;
+}
+
 std::string RunnerCommand() {
+    if (UnderWasm()) {
+        return std::string("'") + std::getenv("PYROSKIP_WASM_SIM") + "'";
+    }
     if (!UnderWine()) {
         return "'" PYROSKIP_SIM "'";
     }
@@ -670,11 +679,13 @@ TEST_F(SimRunnerTest, ScriptsFromAnywhereAreReadOnceAndBadOnesAreOneShortLine) {
     symlink("loop", (dir + "/loop").c_str());
     // Symbolic links are not Windows', a Windows command line is UTF-16,
     // which holds no byte that is not UTF-8, and wine gives a closed
-    // descriptor to a file of its own before the runner starts.
+    // descriptor to a file of its own before the runner starts. Node, which
+    // starts the WebAssembly runner, reads its command line as UTF-8 too.
     const struct {
         std::string args;
         std::string mention;
         bool onWindows = true;
+        bool onWasm = true;
     } bad[] = {
         {"--input '" + dir + "'", dir + ": cannot read"},
         {"--input - <&-", "<stdin>: cannot read", false},
@@ -686,10 +697,10 @@ TEST_F(SimRunnerTest, ScriptsFromAnywhereAreReadOnceAndBadOnesAreOneShortLine) {
         // A byte order mark, a C1 control, a byte that is no UTF-8, and
         // Japanese, which stays readable.
         {"--input \"$(printf '\\357\\273\\277\\302\\233x\\377ゲーム')\"",
-         "\\xef\\xbb\\xbf\\xc2\\x9bx\\xffゲーム: cannot read", false},
+         "\\xef\\xbb\\xbf\\xc2\\x9bx\\xffゲーム: cannot read", false, false},
     };
     for (const auto& c : bad) {
-        if (UnderWine() && !c.onWindows) {
+        if ((UnderWine() && !c.onWindows) || (UnderWasm() && !c.onWasm)) {
             continue;
         }
         const Result r = Run(c.args, dir, limit);

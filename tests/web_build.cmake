@@ -34,10 +34,17 @@ if(PYROSKIP_WEB_BUILD)
     ENVIRONMENT "PYROSKIP_SITE=${PYROSKIP_WEB_BUILD}/site;PYROSKIP_SIM=$<TARGET_FILE:pyroskip-sim>")
   add_test(NAME wasm_runner_outputs
     COMMAND bash ${CMAKE_CURRENT_LIST_DIR}/web/wasm_runner_outputs.sh ${PYROSKIP_WEB_BUILD}/pyroskip-sim)
+  # The native runner's table of script and output paths (sim_runner_test.cpp)
+  # against the WebAssembly runner, which writes no PNG frames.
+  add_test(NAME wasm_runner_paths
+    COMMAND pyroskip-tests --gtest_brief=1
+            "--gtest_filter=SimRunnerTest.*Paths*:SimRunnerTest.*Scripts*:SimRunnerTest.Closed*:SimRunnerTest.ByteOrder*")
+  set_tests_properties(wasm_runner_paths PROPERTIES TIMEOUT 300
+    ENVIRONMENT "PYROSKIP_WASM_SIM=${PYROSKIP_WEB_BUILD}/pyroskip-sim")
   add_test(NAME web_offline_build_name
     COMMAND bash ${CMAKE_CURRENT_LIST_DIR}/web/service_worker_test.sh ${PYROSKIP_WEB_BUILD}/site
             ${CMAKE_SOURCE_DIR}/src/platform/web/service_worker.cmake
             ${CMAKE_SOURCE_DIR}/src/platform/web/sw.js)
   set_tests_properties(fragment_directions_wasm baked_text_wasm wasm_runner_outputs
-                       web_offline_build_name PROPERTIES LABELS web)
+                       wasm_runner_paths web_offline_build_name PROPERTIES LABELS web)
 endif()
