@@ -152,15 +152,18 @@ inline void RunGameFrames(int count) {
     }
 }
 
-// From the title: Right up to `level`, then Z; the next frame is the game's
-// first.
-inline void StartLevel(int level) {
+// From the title: Right up to `level`, then Z (with A held for AUTO); the
+// next frame is the game's first.
+inline void StartLevel(int level, bool withAuto = false) {
     for (int step = 1; step < level; ++step) {
         TapKey(SDL_SCANCODE_RIGHT);
         RunGameFrame();
         RunGameFrame();
     }
     ASSERT_EQ(options.level, level);
+    if (withAuto) {
+        TapKey(SDL_SCANCODE_A);
+    }
     TapKey(SDL_SCANCODE_Z);
     RunGameFrame();
     ASSERT_EQ(currentScreen, Play);

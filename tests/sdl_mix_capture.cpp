@@ -108,16 +108,7 @@ TEST(MixCapture, ALevel5GameWithExplosionsAndHitsNeverReachesFullScale) {
     SeedRandom(Seed);
     RunGameFrames(30);  // the title music
 
-    // Level 5, AUTO held with the start.
-    for (int step = 1; step < 5; ++step) {
-        TapKey(SDL_SCANCODE_RIGHT);
-        RunGameFrame();
-        RunGameFrame();
-    }
-    TapKey(SDL_SCANCODE_A);
-    TapKey(SDL_SCANCODE_Z);
-    RunGameFrame();
-    ASSERT_EQ(currentScreen, Play);
+    StartLevel(5, true);
     ASSERT_EQ(options.autoMode, 1);
 
     for (int frame = 1; frame <= PlayFrames && currentScreen == Play; ++frame) {

@@ -28,14 +28,8 @@ int LoudestSample(int music, int effects, int playFrames) {
     SeedRandom(4);
     RunGameFrames(60);
     if (playFrames > 0) {
-        for (int step = 1; step < 5; ++step) {
-            TapKey(SDL_SCANCODE_RIGHT);
-            RunGameFrame();
-            RunGameFrame();
-        }
-        TapKey(SDL_SCANCODE_A);
-        TapKey(SDL_SCANCODE_Z);
-        RunGameFrames(playFrames);
+        StartLevel(5, true);
+        RunGameFrames(playFrames - 1);
         EXPECT_EQ(currentScreen, Play);
     }
     ShutdownPlatform();

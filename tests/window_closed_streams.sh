@@ -49,10 +49,9 @@ for closed in "2>&-" "<&- >&- 2>&-"; do
     [[ -n $focused ]] || fail "$closed: cannot focus the window"
     # To the focused window, not --window: the game is gone on the press, and
     # an xdotool that then fails to find the window leaves Escape held in the
-    # X server, which ends the next game at its start.
-    # The game may be gone before xdotool is done with the press (BadWindow):
-    # the exit status below tells whether Escape reached it, and the key is
-    # let go whatever happened.
+    # X server, which ends the next game at its start. Whatever xdotool says
+    # once the game is gone, the key is let go, and the exit status tells
+    # whether Escape reached the game.
     xdotool key Escape 2>/dev/null || true
     xdotool keyup Escape 2>/dev/null || true
     wait_exit "$closed" 0

@@ -4,6 +4,7 @@
 
 #include "replay/input_words.h"
 #include "replay/quote.h"
+#include "replay/words.h"
 
 namespace {
 
@@ -13,17 +14,6 @@ constexpr int FramesPerSecond = 60;
 constexpr int MaxHits = 5;
 // Longer than any game: a minute of play and the run-up of its title frame.
 constexpr int MaxTenths = 99999;
-
-std::vector<std::string> Words(const std::string& content) {
-    std::vector<std::string> words;
-    size_t start = content.find_first_not_of(" \t");
-    while (start != std::string::npos) {
-        const size_t end = content.find_first_of(" \t", start);
-        words.push_back(content.substr(start, end == std::string::npos ? end : end - start));
-        start = content.find_first_not_of(" \t", end);
-    }
-    return words;
-}
 
 bool IsDigit(char c) {
     return c >= '0' && c <= '9';
@@ -175,7 +165,7 @@ bool ParseHistory(const std::string& text, std::vector<GameRecord>* records, std
         }
         GameRecord record;
         std::string reason;
-        if (!ParseRecord(Words(content), &record, &reason)) {
+        if (!ParseRecord(SplitWords(content), &record, &reason)) {
             return Fail(error, number, reason);
         }
         records->push_back(record);

@@ -4,22 +4,11 @@
 #include <cstdio>
 
 #include "replay/quote.h"
+#include "replay/words.h"
 
 namespace {
 
 constexpr const char* Magic = "pyroskip replay ";
-
-// Words of a line split at runs of spaces and tabs.
-std::vector<std::string> Words(const std::string& content) {
-    std::vector<std::string> words;
-    size_t start = content.find_first_not_of(" \t");
-    while (start != std::string::npos) {
-        const size_t end = content.find_first_of(" \t", start);
-        words.push_back(content.substr(start, end == std::string::npos ? end : end - start));
-        start = content.find_first_not_of(" \t", end);
-    }
-    return words;
-}
 
 bool ParseDecimal(const std::string& digits, uint64_t limit, uint64_t* value) {
     if (digits.empty() || digits.size() > 19) {
@@ -210,7 +199,7 @@ bool ReadLine(Reader* reader, const std::string& text, const std::string& line, 
     if (reader->section == Section::Ended) {
         return Fail(error, number, "text after the end line");
     }
-    const std::vector<std::string> words = Words(content);
+    const std::vector<std::string> words = SplitWords(content);
     if (reader->section != Section::Frames) {
         return ReadHeader(reader, words, number, error);
     }
