@@ -38,7 +38,7 @@ start_xvfb
 export SDL_AUDIODRIVER=disk SDL_DISKAUDIOFILE=$work/audio.raw
 $wine "$game" >"$work/game.out" 2>"$work/game.err" &
 game_pid=$!
-window=$(timeout 60 xdotool search --sync --name '^Pyroskip$' | head -1) || true
+window=$(find_game_window) || true
 [[ -n $window ]] || fail "no window titled Pyroskip appeared"
 
 shot() {
@@ -98,7 +98,7 @@ bytes=$(wc -c <audio.raw)
 [[ $bytes -gt 44100 ]] || fail "only $bytes bytes of sound were captured"
 [[ $(tr -d '\000' <audio.raw | head -c 64 | wc -c) -eq 64 ]] || fail "the captured sound is silence"
 
-xdotool key --window "$window" Escape
+press_escape
 # Closing the window takes wine a few seconds.
 wait_exit Escape 0 30
 [[ ! -s game.err ]] || fail "the game complained: $(cat game.err)"

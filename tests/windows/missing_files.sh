@@ -66,7 +66,7 @@ for _ in $(seq 50); do
     sleep 0.2
 done
 [[ -n $started ]] || fail "after the message box Z did not start a game"
-xdotool key --window "$window" Escape
+press_escape
 wait_exit Escape 0 30
 
 lines=$(grep -v ':msgbox:' "$work/game.err" | tr -d '\r')

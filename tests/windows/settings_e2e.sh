@@ -17,6 +17,10 @@ $wine "$app/pyroskip-sim.exe" --frames 1 --png runner >/dev/null || fail "the ru
 appdata=$($wine cmd /c 'echo %APPDATA%' | tr -d '\r') || fail "wine names no APPDATA"
 folder=$($wine winepath -u "$appdata\\Pyroskip" | tr -d '\r') || fail "no Unix path for $appdata"
 settings=$folder/settings.ini
+# The wine prefix is shared by the Windows tests: the settings made here go
+# whatever happens, so that no other test starts with them.
+rm -rf "$folder"
+trap 'rm -rf "$folder"; cleanup' EXIT
 
 start_xvfb
 /usr/lib/wine/wineserver -k 2>/dev/null || true
@@ -32,7 +36,7 @@ ground() {
 start() {  # name
     $wine "$game" >"$work/$1.out" 2>"$work/$1.err" &
     game_pid=$!
-    window=$(timeout 60 xdotool search --sync --name '^Pyroskip$' | head -1) || true
+    window=$(find_game_window) || true
     [[ -n $window ]] || fail "$1: no window titled Pyroskip appeared"
     local same=
     for _ in $(seq 100); do
@@ -51,7 +55,7 @@ started() {
     return 1
 }
 quit() {  # name
-    xdotool key --window "$window" Escape
+    press_escape
     wait_exit "$1" 0 30
 }
 

@@ -8,3 +8,25 @@ wine=/usr/lib/wine/wine64
 # The last test's wine server may still be ending: a program started just
 # then loses its connection ("recvmsg: Connection reset by peer").
 /usr/lib/wine/wineserver -w 2>/dev/null || true
+
+# The first window titled Pyroskip, within 60 s. Wine makes and drops windows
+# of its own meanwhile, and an xdotool search that meets one as it goes stops
+# with BadWindow: it is asked again.
+find_game_window() {
+    local found
+    for _ in $(seq 300); do
+        found=$(xdotool search --name '^Pyroskip$' 2>/dev/null | head -1) || true
+        [[ -n $found ]] && { echo "$found"; return 0; }
+        sleep 0.2
+    done
+    return 1
+}
+
+# Escape to the focused window, not --window: the game closes its window on
+# the press, and an xdotool that then cannot find it leaves Escape held in the
+# X server, which would end the next game at its start. The key is let go
+# whatever xdotool says; the game's exit status tells whether it got there.
+press_escape() {
+    xdotool key Escape 2>/dev/null || true
+    xdotool keyup Escape 2>/dev/null || true
+}
