@@ -124,30 +124,30 @@ bool ParseWordRun(const std::string& content, WordRun* run, std::string* reason)
 }
 
 std::string FormatWordRun(const WordRun& run) {
-    std::string spec;
+    std::string line;
     uint32_t named = 0;
     for (const KeyName& key : KeyNames) {
         if ((run.padBits & key.bit) != 0) {
-            if (!spec.empty()) {
-                spec.push_back('+');
+            if (!line.empty()) {
+                line.push_back('+');
             }
-            spec.append(key.name);
+            line.append(key.name);
             named |= key.bit;
         }
     }
     if (run.padBits == 0) {
-        spec.push_back('.');
+        line.push_back('.');
     } else if (named != run.padBits) {
         static const char Digits[] = "0123456789abcdef";
-        spec.clear();
-        spec.append("0x");
+        line.clear();
+        line.append("0x");
         for (int shift = 28; shift >= 0; shift -= 4) {
-            spec.push_back(Digits[(run.padBits >> shift) & 0xF]);
+            line.push_back(Digits[(run.padBits >> shift) & 0xF]);
         }
     }
     if (run.frames != 1) {
-        spec.push_back('*');
-        spec.append(std::to_string(run.frames));
+        line.push_back('*');
+        line.append(std::to_string(run.frames));
     }
-    return spec;
+    return line;
 }

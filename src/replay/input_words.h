@@ -1,5 +1,5 @@
 // The input word of a run of frames as one line of text, shared by the
-// runner's scripts and the replay files: SPEC or SPEC*COUNT, where SPEC is a
+// runner's scripts and the replay files: HELD or HELD*COUNT, where HELD is a
 // 0x-prefixed hexadecimal word, key names joined by '+' (down left right up
 // confirm slow auto), or '.' for nothing held.
 #pragma once

@@ -1,4 +1,4 @@
-// Input scripts of the headless runner: one frame per line, or SPEC*COUNT for
+// Input scripts of the headless runner: one frame per line, or HELD*COUNT for
 // COUNT frames, written as in replay/input_words.h. Blank lines and text
 // after '#' are ignored.
 #pragma once

@@ -11,7 +11,7 @@ const char* const SimUsage =
     "       pyroskip-sim --replay FILE [--verify] [--trace FILE] [--calls FILE] [--png DIR]\n"
     "Plays the game without a window, from an input script, into files.\n"
     "  --seed N      seed of the random generator (0..4294967295, default 0)\n"
-    "  --input FILE  input script, one frame per line or SPEC*COUNT; - is stdin\n"
+    "  --input FILE  input script, one frame per line or HELD*COUNT; - is stdin\n"
     "  --frames N    frames to run (default: the script's length)\n"
     "  --trace FILE  one JSON object per frame; - is stdout\n"
     "  --calls FILE  every drawing and sound call, frame by frame; - is stdout\n"

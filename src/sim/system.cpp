@@ -13,7 +13,7 @@
 namespace {
 
 // More than any script needs: a year of frames, one line each, would be
-// compressed into SPEC*COUNT lines anyway.
+// compressed into HELD*COUNT lines anyway.
 constexpr size_t MaxScriptBytes = 64 << 20;
 
 constexpr const char FramePrefix[] = "/frame-";

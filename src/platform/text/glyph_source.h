@@ -7,7 +7,7 @@
 
 #include "platform/text/glyph_cache.h"
 
-struct FontSpec {
+struct FontRequest {
     int size;    // height of a character without the face's leading, in pixels
     int weight;  // 100..900
     bool antialias;
@@ -21,7 +21,7 @@ constexpr int DefaultFontSlot = MaxFonts;
 
 // Opens the face for a font into `slot`. False when there is none; the
 // source tells why on stderr, once per run, naming `fontName`.
-bool OpenGlyphFace(int slot, const FontSpec& request, const char* fontName);
+bool OpenGlyphFace(int slot, const FontRequest& request, const char* fontName);
 // Renders one character of the slot's face into `cache`. Null when the cache
 // is full or the character cannot be made.
 const Glyph* RenderGlyph(int slot, uint32_t codepoint, GlyphCache& cache);

@@ -12,13 +12,13 @@ namespace {
 
 // The default font: a fixed-pitch Gothic face, 16 pixels, semibold,
 // unsmoothed and without outline.
-constexpr FontSpec DefaultFontSpec = {16, 600, false, false};
+constexpr FontRequest DefaultFontRequest = {16, 600, false, false};
 constexpr uint32_t ReplacementCharacter = 0xFFFD;
 
 struct Font {
     bool open;
     char face[32];  // the name and request it was made from
-    FontSpec request;
+    FontRequest request;
     GlyphCache cache;
 };
 
@@ -36,7 +36,7 @@ int SlotOf(const Font& font) {
                                            : static_cast<int>(&font - textFonts.fonts);
 }
 
-bool OpenInto(Font& font, const FontSpec& request, const char* fontName) {
+bool OpenInto(Font& font, const FontRequest& request, const char* fontName) {
     if (!OpenGlyphFace(SlotOf(font), request, fontName)) {
         return false;
     }
@@ -59,7 +59,7 @@ void OpenDefaultFont() {
         return;
     }
     textFonts.defaultTried = true;
-    if (OpenInto(textFonts.defaultFont, DefaultFontSpec, "the default font")) {
+    if (OpenInto(textFonts.defaultFont, DefaultFontRequest, "the default font")) {
         // Its texts are ASCII; have them ready before the first frame.
         for (uint32_t c = 0x20; c < 0x7F; ++c) {
             GlyphOf(textFonts.defaultFont, c);
@@ -116,7 +116,7 @@ uint32_t NextCodepoint(const char*& text) {
     return codepoint;
 }
 
-bool SameFont(const Font& font, const char* face, const FontSpec& request) {
+bool SameFont(const Font& font, const char* face, const FontRequest& request) {
     return std::strcmp(font.face, face) == 0 && font.request.size == request.size &&
            font.request.weight == request.weight && font.request.antialias == request.antialias &&
            font.request.outlined == request.outlined;
@@ -125,9 +125,9 @@ bool SameFont(const Font& font, const char* face, const FontSpec& request) {
 }  // namespace
 
 int OpenFont(const char* face, int size, int thickness, int fontType) {
-    const FontSpec request = {size, std::clamp(thickness, 1, 9) * 100,
-                              (fontType & FontTypeAntialiasBit) != 0,
-                              (fontType & FontTypeOutlineBit) != 0};
+    const FontRequest request = {size, std::clamp(thickness, 1, 9) * 100,
+                                 (fontType & FontTypeAntialiasBit) != 0,
+                                 (fontType & FontTypeOutlineBit) != 0};
     // Asking again for a font that is already open gives that font: the
     // runner and the tests start the game many times in one process, and a
     // font is never changed once made.
@@ -205,7 +205,7 @@ int CachedGlyphCount(int font) {
     return f != nullptr ? f->cache.count : -1;
 }
 
-const GlyphCache* FontGlyphCache(int font, FontSpec* request) {
+const GlyphCache* FontGlyphCache(int font, FontRequest* request) {
     const Font* f = FontOf(font);
     if (f == nullptr) {
         return nullptr;

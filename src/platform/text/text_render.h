@@ -26,7 +26,7 @@ int MeasureText(int font, const char* utf8);
 int CachedGlyphCount(int font);
 // The glyphs the font holds rendered and the request it was made from (for
 // the glyph baker); null for a missing font.
-const GlyphCache* FontGlyphCache(int font, FontSpec* request);
+const GlyphCache* FontGlyphCache(int font, FontRequest* request);
 // Releases every font (at shutdown). Fonts opened after this start afresh,
 // with fontconfig's configuration read again.
 void CloseFonts();

@@ -20,7 +20,7 @@ struct BakedGlyph {
 };
 
 struct BakedFont {
-    FontSpec request;
+    FontRequest request;
     const BakedGlyph* glyphs;  // in increasing codepoint order
     int glyphCount;
     const uint8_t* code;

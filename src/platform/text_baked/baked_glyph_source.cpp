@@ -17,7 +17,7 @@ struct BakedFaces {
 
 BakedFaces bakedFaces;
 
-bool SameRequest(const FontSpec& a, const FontSpec& b) {
+bool SameRequest(const FontRequest& a, const FontRequest& b) {
     return a.size == b.size && a.weight == b.weight && a.antialias == b.antialias &&
            a.outlined == b.outlined;
 }
@@ -39,7 +39,7 @@ const BakedGlyph* FindBaked(const BakedFont& font, uint32_t codepoint) {
 
 }  // namespace
 
-bool OpenGlyphFace(int slot, const FontSpec& request, const char* fontName) {
+bool OpenGlyphFace(int slot, const FontRequest& request, const char* fontName) {
     for (int i = 0; i < bakedFontCount; ++i) {
         if (SameRequest(bakedFonts[i].request, request)) {
             bakedFaces.font[slot] = &bakedFonts[i];

@@ -11,7 +11,7 @@ constexpr int SmearWeightGap = 200;
 
 }  // namespace
 
-TTF_Font* OpenFontFace(const FaceFile& face, const FontSpec& request, GlyphStyle* style) {
+TTF_Font* OpenFontFace(const FaceFile& face, const FontRequest& request, GlyphStyle* style) {
     // At 72 dpi SDL2_ttf's point size is pixels per em, and its font height
     // is ascent + descent without the line gap: the character height we
     // want. Faces whose ascent + descent is not one em need another point

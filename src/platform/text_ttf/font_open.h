@@ -9,4 +9,4 @@
 
 // Null when SDL2_ttf cannot open the file. Fills `style` with the face's
 // ascent and the synthetic weight that makes up for a face lighter than asked.
-TTF_Font* OpenFontFace(const FaceFile& face, const FontSpec& request, GlyphStyle* style);
+TTF_Font* OpenFontFace(const FaceFile& face, const FontRequest& request, GlyphStyle* style);

@@ -44,7 +44,7 @@ void StartFaces() {
 
 }  // namespace
 
-bool OpenGlyphFace(int slot, const FontSpec& request, const char* fontName) {
+bool OpenGlyphFace(int slot, const FontRequest& request, const char* fontName) {
     StartFaces();
     if (!ttfFaces.ttfStarted) {
         return false;
