@@ -2,13 +2,9 @@
 // playing it back, and the runner's --replay and --verify on good and broken
 // files.
 #include <gtest/gtest.h>
-#include <sys/wait.h>
 #include <unistd.h>
 
 #include <cstdio>
-#include <cstdlib>
-#include <fstream>
-#include <sstream>
 #include <string>
 #include <vector>
 
@@ -17,6 +13,7 @@
 #include "replay/input_words.h"
 #include "replay/replay_file.h"
 #include "replay/replay_run.h"
+#include "runner_fixture.h"
 #include "sim/input_script.h"
 
 namespace {
@@ -86,15 +83,6 @@ Recorded Record(const std::string& scriptText, uint32_t seed) {
     return recorded;
 }
 
-std::vector<std::string> SplitLines(const std::string& text) {
-    std::vector<std::string> lines;
-    std::istringstream in(text);
-    for (std::string line; std::getline(in, line);) {
-        lines.push_back(line);
-    }
-    return lines;
-}
-
 std::string JoinLines(const std::vector<std::string>& lines) {
     std::string text;
     for (const std::string& line : lines) {
@@ -103,36 +91,10 @@ std::string JoinLines(const std::vector<std::string>& lines) {
     return text;
 }
 
-struct Result {
-    int status;
-    std::string out;
-    std::string err;
-};
-
-std::string ReadFile(const std::string& path) {
-    std::ifstream file(path, std::ios::binary);
-    std::ostringstream text;
-    text << file.rdbuf();
-    return text.str();
-}
-
-struct ReplayRunnerTest : ::testing::Test {
-    std::string dir;
-    void SetUp() override {
-        char name[] = "/tmp/pyroskip-replay-test-XXXXXX";
-        ASSERT_NE(mkdtemp(name), nullptr);
-        dir = name;
-    }
-    void TearDown() override { std::system(("rm -rf '" + dir + "'").c_str()); }
-    std::string Write(const std::string& name, const std::string& text) {
-        std::ofstream(dir + "/" + name, std::ios::binary) << text;
-        return dir + "/" + name;
-    }
+struct ReplayRunnerTest : RunnerFixture {
+    ReplayRunnerTest() : RunnerFixture("replay") {}
     Result Run(const std::string& args) {
-        const std::string command = "cd '" PYROSKIP_SOURCE_DIR "' && '" PYROSKIP_SIM "' " + args +
-                                    " >'" + dir + "/out' 2>'" + dir + "/err'";
-        const int raw = std::system(command.c_str());
-        return {WEXITSTATUS(raw), ReadFile(dir + "/out"), ReadFile(dir + "/err")};
+        return RunCommand("cd '" PYROSKIP_SOURCE_DIR "' && '" PYROSKIP_SIM "' " + args);
     }
     Result Verify(const std::string& text) {
         return Run("--replay '" + Write("r.txt", text) + "' --verify");

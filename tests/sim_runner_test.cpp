@@ -23,22 +23,10 @@
 #include <thread>
 #include <vector>
 
+#include "runner_fixture.h"
 #include "sim/input_script.h"
 
 namespace {
-
-struct Result {
-    int status;
-    std::string out;
-    std::string err;
-};
-
-std::string ReadFile(const std::string& path) {
-    std::ifstream file(path, std::ios::binary);
-    std::ostringstream text;
-    text << file.rdbuf();
-    return text.str();
-}
 
 bool Exists(const std::string& path) {
     struct stat info = {};
@@ -104,33 +92,12 @@ std::string RunnerCommand() {
            std::getenv("PYROSKIP_WINE_SIM") + "'";
 }
 
-struct SimRunnerTest : ::testing::Test {
-    std::string dir;
-    void SetUp() override {
-        char name[] = "/tmp/pyroskip-sim-test-XXXXXX";
-        ASSERT_NE(mkdtemp(name), nullptr);
-        dir = name;
-    }
-    void TearDown() override { std::system(("rm -rf '" + dir + "'").c_str()); }
-    std::string Write(const std::string& name, const std::string& text) {
-        std::ofstream(dir + "/" + name, std::ios::binary) << text;
-        return dir + "/" + name;
-    }
+struct SimRunnerTest : RunnerFixture {
+    SimRunnerTest() : RunnerFixture("sim") {}
     // Runs the runner from `cwd` (the repository by default).
     Result Run(const std::string& args, const std::string& cwd = PYROSKIP_SOURCE_DIR,
                const std::string& env = "") {
-        const std::string command = "cd '" + cwd + "' && " + env + " " + RunnerCommand() + " " +
-                                    args + " >'" + dir + "/out' 2>'" + dir + "/err'";
-        const int raw = std::system(command.c_str());
-        return {WEXITSTATUS(raw), ReadFile(dir + "/out"), ReadFile(dir + "/err")};
-    }
-    static std::vector<std::string> Lines(const std::string& text) {
-        std::vector<std::string> lines;
-        std::istringstream in(text);
-        for (std::string line; std::getline(in, line);) {
-            lines.push_back(line);
-        }
-        return lines;
+        return RunCommand("cd '" + cwd + "' && " + env + " " + RunnerCommand() + " " + args);
     }
 };
 
@@ -185,7 +152,7 @@ TEST_F(SimRunnerTest, CallsLogOfTheTitleFrames) {
     const std::string script = Write("s.txt", "right\n.\nconfirm\n");
     const Result r = Run("--input '" + script + "' --calls -");
     ASSERT_EQ(r.status, 0) << r.err;
-    const std::vector<std::string> lines = Lines(r.out);
+    const std::vector<std::string> lines = SplitLines(r.out);
     const std::vector<std::string> expected = {
         "frame -1",
         "play bgmTitle loop",
@@ -214,7 +181,7 @@ TEST_F(SimRunnerTest, TraceHasOneObjectPerFrameAndFramesPastTheScriptHoldNothing
     const std::string script = Write("s.txt", "up*2\n");
     const Result r = Run("--seed 5 --input '" + script + "' --frames 4 --trace -");
     ASSERT_EQ(r.status, 0) << r.err;
-    const std::vector<std::string> lines = Lines(r.out);
+    const std::vector<std::string> lines = SplitLines(r.out);
     ASSERT_EQ(lines.size(), 4u);
     EXPECT_EQ(lines[0].rfind("{\"frame\":0,\"screen\":0,\"pad\":8,", 0), 0u) << lines[0];
     EXPECT_EQ(lines[3].rfind("{\"frame\":3,\"screen\":0,\"pad\":0,", 0), 0u) << lines[3];
@@ -255,7 +222,7 @@ TEST_F(SimRunnerTest, BadInputIsOneLineNamingTheCauseAndStatusTwo) {
     for (const auto& c : cases) {
         const Result r = Run(c.args);
         EXPECT_EQ(r.status, 2) << c.args;
-        EXPECT_EQ(Lines(r.err).size(), 1u) << c.args << "\n" << r.err;
+        EXPECT_EQ(SplitLines(r.err).size(), 1u) << c.args << "\n" << r.err;
         EXPECT_NE(r.err.find(c.mention), std::string::npos) << c.args << "\n" << r.err;
         EXPECT_TRUE(r.out.empty()) << c.args;
     }
@@ -268,8 +235,8 @@ TEST_F(SimRunnerTest, ByteOrderMarkBeforeTheScriptIsSkipped) {
     const std::string script = Write("s.txt", "\xEF\xBB\xBFup*2\n");
     const Result r = Run("--input '" + script + "' --trace -");
     ASSERT_EQ(r.status, 0) << r.err;
-    ASSERT_EQ(Lines(r.out).size(), 2u);
-    EXPECT_EQ(Lines(r.out)[0].rfind("{\"frame\":0,\"screen\":0,\"pad\":8,", 0), 0u);
+    ASSERT_EQ(SplitLines(r.out).size(), 2u);
+    EXPECT_EQ(SplitLines(r.out)[0].rfind("{\"frame\":0,\"screen\":0,\"pad\":8,", 0), 0u);
 }
 
 TEST_F(SimRunnerTest, HelpPrintsUsageAndSucceeds) {
@@ -299,7 +266,7 @@ TEST_F(SimRunnerTest, CalmPicturesKeepTheTraceAndStillThePicture) {
     };
     const auto drawn = [](const std::string& log) {
         Drawn d;
-        for (const std::string& line : Lines(log)) {
+        for (const std::string& line : SplitLines(log)) {
             std::istringstream words(line);
             std::string kind, x, y, size, color;
             words >> kind >> x >> y >> size;
@@ -348,7 +315,7 @@ TEST_F(SimRunnerTest, EnglishTextsStandWhereTheJapaneseOnesDo) {
     };
     std::map<std::string, int> seen;
     std::string translated;
-    for (std::string line : Lines(ja.out)) {
+    for (std::string line : SplitLines(ja.out)) {
         for (const auto& [japanese, english] : words) {
             const size_t at = line.find(" " + japanese);
             if (line.starts_with("text large ") && at != std::string::npos) {
@@ -705,7 +672,7 @@ TEST_F(SimRunnerTest, ScriptsFromAnywhereAreReadOnceAndBadOnesAreOneShortLine) {
         }
         const Result r = Run(c.args, dir, limit);
         EXPECT_EQ(r.status, 2) << c.args;
-        EXPECT_EQ(Lines(r.err).size(), 1u) << c.args << "\n" << r.err;
+        EXPECT_EQ(SplitLines(r.err).size(), 1u) << c.args << "\n" << r.err;
         EXPECT_LT(r.err.size(), 300u) << c.args;
         EXPECT_NE(r.err.find(c.mention), std::string::npos) << c.args << "\n" << r.err;
     }
