@@ -54,8 +54,7 @@ struct RunnerFixture : ::testing::Test {
     // Runs a shell command with its standard output and error going to
     // files in the directory, `out` and `err`, read back when it is done.
     Result RunCommand(const std::string& command) {
-        const int raw =
-            std::system((command + " >'" + dir + "/out' 2>'" + dir + "/err'").c_str());
+        const int raw = std::system((command + " >'" + dir + "/out' 2>'" + dir + "/err'").c_str());
         return {WEXITSTATUS(raw), ReadFile(dir + "/out"), ReadFile(dir + "/err")};
     }
 };
