@@ -2,7 +2,7 @@
 # The arm64 game under qemu-user on a virtual X display: its title screen
 # equals the runner's frame 0 pixel for pixel, and Escape ends it with 0.
 # Usage: game_title.sh BUILD-ARM64 PYROSKIP-SIM
-set -uo pipefail
+set -euo pipefail
 build=$(cd "$1" && pwd)
 sim=$2
 game=$build/pyroskip
@@ -24,10 +24,8 @@ for _ in $(seq 300); do
 done
 [[ -n $same ]] || fail "the title differs from the runner's frame 0 in" \
     "$(compare -metric AE "$work/title.png" "$work/runner/frame-000000.png" null: 2>&1) pixels"
-xdotool key Escape  # to the focused window: see window_closed_streams.sh
-for _ in $(seq 200); do
-    kill -0 "$game_pid" 2>/dev/null || break
-    sleep 0.1
-done
-wait_exit arm64 0
+# To the focused window: see window_closed_streams.sh. Whether it got there,
+# the game's exit status tells, within 30 s: emulated, it ends slowly too.
+xdotool key Escape || true
+wait_exit arm64 0 30
 echo "the arm64 game's title equals the runner's frame 0; Escape ended it with 0"

@@ -5,7 +5,7 @@
 # equal to the runner's frame 0 — also when fontconfig sees no font at all,
 # so that the game draws with the face it ships.
 # Usage: tarball_test.sh TARBALL PYROSKIP-SIM
-set -uo pipefail
+set -euo pipefail
 tarball=$1
 sim=$2
 game=  # set once unpacked
@@ -14,7 +14,7 @@ source "$(dirname "$0")/../window_lib.sh"
 require_tools Xvfb xdotool import compare desktop-file-validate
 unset LD_LIBRARY_PATH
 
-size=$(stat -c %s "$tarball")
+size=$(stat -c %s "$tarball") || fail "no tarball $tarball"
 [[ $size -le $((12 * 1024 * 1024)) ]] || fail "the tarball has $size bytes, more than 12 MB"
 export HOME=$work/home
 mkdir -p "$HOME"
@@ -29,7 +29,7 @@ done
 grep -q 'glibc [0-9]' "$app/README.txt" || fail "README.txt names no glibc version"
 
 for program in "$app"/bin/* "$app"/lib/*; do
-    missing=$(ldd "$program" | grep 'not found')
+    missing=$(ldd "$program" | grep 'not found') || true
     [[ -z $missing ]] || fail "$(basename "$program"): $missing"
 done
 # The bundled libraries come from lib/ ($ORIGIN), not from the system.
@@ -67,7 +67,9 @@ title_is_exact() {  # name
     done
     [[ -n $same ]] || fail "$1: the title differs from the runner's frame 0 in" \
         "$(compare -metric AE "$work/$1.png" "$work/runner/frame-000000.png" null: 2>&1) pixels"
-    xdotool key Escape  # to the focused window: see window_closed_streams.sh
+    # To the focused window: see window_closed_streams.sh. Whether it got
+    # there, the game's exit status tells.
+    xdotool key Escape || true
     wait_exit "$1" 0
 }
 start_game system-fonts

@@ -5,17 +5,15 @@
 # a copy cut at two thirds is refused, and an edited input is caught at the same
 # frame.
 # usage: verify_on_runner.sh RECORD-REPLAY NATIVE-SIM (--wasm WASM-SIM | --wine APP-DIR)
-set -uo pipefail
+set -euo pipefail
 record=$1
 native=$2
 kind=$3
 other=$4
+# shellcheck source=../test_lib.sh
+source "$(dirname "$0")/../test_lib.sh"
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
-fail() {
-    echo "FAIL: $*" >&2
-    exit 1
-}
 if [[ $kind == --wine ]]; then
     source "$(dirname "$0")/../windows/wine_lib.sh"
     # Relative paths: wine maps the working directory to a drive of its own.
