@@ -2,6 +2,7 @@
 
 #include "platform.h"
 #include "platform/core/random.h"
+#include "platform/frame/frame_calls.h"
 #include "play/play_state.h"
 #include "shell/shell.h"
 
@@ -89,8 +90,12 @@ void RestoreWorstFrame() {
     triggerHeld = kept.held;
     currentScreen = kept.screen;
     RestoreRandomState(kept.random);
+    // The same frame again would not be drawn again: this one is drawn in
+    // full, as every frame of a running game is.
+    ForgetFrame();
 }
 
 void RunWorstFrame() {
     UpdateFrame(kept.padBits);
+    FramebufferPixels();
 }

@@ -51,9 +51,13 @@ function(pyroskip_layers)
   # An object library: its files go into each glyph source's library, which
   # supplies the glyphs they draw.
   pyroskip_layer(platform_text platform/text OBJECT LINKS platform_core)
+  # The game's drawing calls, kept and drawn when the frame's picture is
+  # wanted; its objects go where the text's do, since it draws text too.
+  pyroskip_layer(platform_frame platform/frame OBJECT LINKS platform_text)
 
   if(PYROSKIP_WEB)
-    pyroskip_layer(platform_text_baked platform/text_baked STATIC LINKS platform_text)
+    pyroskip_layer(platform_text_baked platform/text_baked STATIC
+                   LINKS platform_text platform_frame)
     target_sources(platform_text_baked PRIVATE ${arg_BAKED_GLYPHS})
     set(glyph_source platform_text_baked)
   else()
@@ -64,7 +68,7 @@ function(pyroskip_layers)
     target_include_directories(platform_text_baked PUBLIC ${PROJECT_SOURCE_DIR}/src)
 
     pyroskip_layer(platform_text_ttf platform/text_ttf STATIC
-                   LINKS platform_text sdl2_libs fontconfig_libs)
+                   LINKS platform_text platform_frame sdl2_libs fontconfig_libs)
     set(glyph_source platform_text_ttf)
     # Sound files' bytes checked and trimmed before any decoder sees them:
     # plain C++, no SDL, so that its table tests run with the unit tests.

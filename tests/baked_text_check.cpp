@@ -32,6 +32,7 @@ int main() {
     DrawTextWithFont(0, 350, "Z押してスタート", ColorWhite, largeRef, ColorBlack);
     DrawTextWithFont(0, 100, "GAMEOVER", ColorWhite, {huge, "huge"}, ColorBlack);
     DrawTextDefaultFont(400, 580, "Pyroskip - a game of our own making", ColorBlack, ColorBlack);
+    FramebufferPixels();
     Check(UnbakedGlyphRequests() == 0, "the game's texts need no glyph that was not baked");
 
     // 50 pixels, outline included: three characters of one width each.
@@ -41,6 +42,7 @@ int main() {
     Check(UnbakedGlyphRequests() == 1, "a character that was not baked is caught");
     Check(withUnbaked == three * 2 / 3, "and takes no room");
     DrawTextWithFont(0, 0, "漢", ColorWhite, largeRef, ColorBlack);
+    FramebufferPixels();
     Check(UnbakedGlyphRequests() == 2, "drawing it is caught too");
 
     std::printf("%d passed, %d failed\n", checks - faults, faults);

@@ -39,6 +39,7 @@ TEST(TextWithoutFonts, NoFaceGivesOneStderrLineAndHandleMinusOne) {
     std::fill(std::begin(framebuffer.pixels), std::end(framebuffer.pixels), Green);
     DrawTextWithFont(0, 0, "Z押してスタート", ColorWhite, FontRef{large, "large"}, ColorBlack);
     DrawTextDefaultFont(400, 580, "credit", ColorBlack, ColorBlack);
+    FramebufferPixels();
     const std::string err = testing::internal::GetCapturedStderr();
 
     EXPECT_EQ(large, -1);

@@ -269,6 +269,7 @@ TEST_F(TextTest, PreloadedGlyphsAreNotRenderedAgain) {
     const int cached = CachedGlyphCount(large);
     DrawFormattedIntWithFont(0, 400, ColorWhite, {large, "large"}, ColorBlack,
                              "レベル（1～5）←→:%d", 5);
+    FramebufferPixels();
     EXPECT_EQ(CachedGlyphCount(large), cached);
     // A character never seen before is rendered on first use and kept.
     const char* fresh = "鬱";
@@ -321,6 +322,7 @@ TEST_F(TextTest, DefaultFontIsUnsmoothedWithoutOutline) {
     Fill(sky);
     DrawTextDefaultFont(400, 580, "Pyroskip - a game of our own making 0123", ColorBlack,
                         ColorBlack);
+    FramebufferPixels();
     int text = 0;
     for (uint32_t p : framebuffer.pixels) {
         ASSERT_TRUE(p == sky || p == 0) << std::hex << p;
@@ -329,6 +331,7 @@ TEST_F(TextTest, DefaultFontIsUnsmoothedWithoutOutline) {
     EXPECT_GT(text, 100);
     Fill(0);
     DrawTextDefaultFont(10, 10, "Wm", ColorWhite, 0x0000FF);
+    FramebufferPixels();
     for (uint32_t p : framebuffer.pixels) {
         ASSERT_TRUE(p == 0 || p == White) << std::hex << p;
     }

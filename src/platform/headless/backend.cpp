@@ -4,6 +4,7 @@
 
 #include "platform.h"
 #include "platform/core/sound_backend.h"
+#include "platform/frame/frame_calls.h"
 #include "platform/headless/headless.h"
 #include "platform/text/text_render.h"
 
@@ -22,6 +23,7 @@ uint32_t startUpSeed = 0;
 
 int InitPlatform() {
     headless.framesPresented = 0;
+    ForgetFrame();
     startUpSeedGiven = seedsGiven;
     if (seedsGiven) {
         headless.seed = givenSeeds.platformStart;
@@ -34,13 +36,16 @@ int InitPlatform() {
 
 void ShutdownPlatform() {
     CloseFonts();
+    ForgetFrame();
 }
 
 int HandleMessages() {
     return 0;
 }
 
+// Every frame is drawn, as the window would show it.
 void Present() {
+    ResolveFrame();
     ++headless.framesPresented;
 }
 

@@ -4,7 +4,7 @@
 
 #include <cstdint>
 
-#include "platform/core/raster.h"
+#include "platform.h"
 
 namespace {
 
@@ -17,8 +17,9 @@ bool PngFramesAvailable() {
 }
 
 bool WriteFramebufferPng(FILE* file) {
+    const uint32_t* pixels = FramebufferPixels();
     for (int i = 0; i < ScreenWidth * ScreenHeight; ++i) {
-        const uint32_t pixel = framebuffer.pixels[i];
+        const uint32_t pixel = pixels[i];
         rgbRows[i * 3 + 0] = static_cast<uint8_t>(pixel >> 16);
         rgbRows[i * 3 + 1] = static_cast<uint8_t>(pixel >> 8);
         rgbRows[i * 3 + 2] = static_cast<uint8_t>(pixel);

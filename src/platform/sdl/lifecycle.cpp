@@ -3,6 +3,7 @@
 #include <cstring>
 
 #include "platform.h"
+#include "platform/frame/frame_calls.h"
 #include "platform/sdl/backend.h"
 #include "platform/text/text_render.h"
 
@@ -42,6 +43,7 @@ int InitPlatform() {
         SDL_Quit();
         return -1;
     }
+    ForgetFrame();
     OpenPads();
     OpenAudio();
     SeedRandom(PlatformStartSeed());
@@ -55,6 +57,7 @@ void ShutdownPlatform() {
     CloseWindow();
     CloseAudio();
     CloseFonts();
+    ForgetFrame();
     ClosePads();
     SDL_Quit();
 }

@@ -6,6 +6,7 @@
 #include <cstring>
 
 #include "platform.h"
+#include "platform/frame/frame_calls.h"
 #include "platform/sdl/backend.h"
 #include "platform/sdl/overlay.h"
 #include "platform/sdl/picture_fit.h"
@@ -19,8 +20,10 @@ int startScale = 1;
 bool startFullscreen = false;
 bool framePresented = false;
 bool presentWanted = false;
-// The picture last uploaded, to tell a frame that changed nothing.
+// The picture last uploaded, to tell a frame that changed nothing, and the
+// framebuffer's generation when it was last compared with it.
 uint32_t shownPixels[ScreenWidth * ScreenHeight];
+uint64_t comparedGeneration = 0;
 constexpr size_t FramebufferBytes = sizeof shownPixels;
 
 constexpr PacerClock FrameClock = {MonotonicNs, SleepUntilNs};
@@ -145,11 +148,14 @@ bool OpenWindow() {
 // can to still be ready for its own deadline. A picture equal to the one
 // shown is neither uploaded nor presented again (the title, the result
 // screens): the frames keep their pace, and the window keeps its picture,
-// with no spin before a present that does not happen.
+// with no spin before a present that does not happen. A framebuffer that was
+// not drawn into since its last comparison needs no comparing again.
 void Present() {
     const uint32_t* pixels = FramebufferPixels();
+    const bool drawn = FrameGeneration() != comparedGeneration;
+    comparedGeneration = FrameGeneration();
     const bool changed = !framePresented || presentWanted || OverlayChanged() ||
-                         std::memcmp(pixels, shownPixels, FramebufferBytes) != 0;
+                         (drawn && std::memcmp(pixels, shownPixels, FramebufferBytes) != 0);
     if (changed) {
         std::memcpy(shownPixels, pixels, FramebufferBytes);
         UploadFramebuffer();

@@ -7,6 +7,10 @@
 #include "platform/core/raster.h"
 #include "platform/text/glyph_source.h"
 
+// Formatted text is expanded into a buffer of this size, as the game's texts
+// always were.
+constexpr int FormatBufferBytes = 2048;
+
 // The handle of the 16-pixel default font, which needs no creation.
 constexpr int DefaultFontHandle = -2;
 

@@ -10,6 +10,7 @@
 #include "platform/core/pad_dead_zone.h"
 #include "platform/core/raster.h"
 #include "platform/core/sound_backend.h"
+#include "platform/frame/frame_calls.h"
 #include "platform/text/text_render.h"
 #include "platform/text_baked/baked_font.h"
 #include "platform/web/page.h"
@@ -32,6 +33,8 @@ struct Page {
 Page page;
 // The picture as the canvas takes it: bytes R, G, B, A per pixel.
 uint32_t rgba[ScreenWidth * ScreenHeight];
+bool pictureTaken = false;
+uint64_t takenGeneration = 0;
 
 int Length(const char* text) {
     int length = 0;
@@ -44,12 +47,14 @@ int Length(const char* text) {
 }  // namespace
 
 int InitPlatform() {
+    ForgetFrame();
     SeedRandom(page.seed);
     return 0;
 }
 
 void ShutdownPlatform() {
     CloseFonts();
+    ForgetFrame();
 }
 
 // The page never asks to end: closing the tab simply stops the script.
@@ -133,6 +138,12 @@ PYROSKIP_EXPORT("pyroskip_page_facts") const char* PyroskipPageFacts() {
 // the picture taken before, so that the page can leave an unchanged one be.
 PYROSKIP_EXPORT("pyroskip_take_picture") int PyroskipTakePicture() {
     const uint32_t* pixels = FramebufferPixels();
+    // Nothing drawn since: the same picture, and nothing to convert.
+    if (pictureTaken && FrameGeneration() == takenGeneration) {
+        return 0;
+    }
+    pictureTaken = true;
+    takenGeneration = FrameGeneration();
     uint32_t changed = 0;
     for (int i = 0; i < ScreenWidth * ScreenHeight; ++i) {
         const uint32_t p = pixels[i];
