@@ -3,7 +3,6 @@
 // frame, and shown again from that texture whenever the window needs it while
 // the game stands still.
 #include <cstdio>
-#include <cstring>
 
 #include "platform.h"
 #include "platform/frame/frame_calls.h"
@@ -20,11 +19,9 @@ int startScale = 1;
 bool startFullscreen = false;
 bool framePresented = false;
 bool presentWanted = false;
-// The picture last uploaded, to tell a frame that changed nothing, and the
-// framebuffer's generation when it was last compared with it.
-uint32_t shownPixels[ScreenWidth * ScreenHeight];
-uint64_t comparedGeneration = 0;
-constexpr size_t FramebufferBytes = sizeof shownPixels;
+// The framebuffer's generation when it was last uploaded: a frame that drew
+// nothing new leaves it as it was.
+uint64_t shownGeneration = 0;
 
 constexpr PacerClock FrameClock = {MonotonicNs, SleepUntilNs};
 
@@ -145,19 +142,16 @@ bool OpenWindow() {
 
 // Everything but the present itself is done before the deadline, so that the
 // picture goes out on time; then the next frame's work starts as late as it
-// can to still be ready for its own deadline. A picture equal to the one
-// shown is neither uploaded nor presented again (the title, the result
-// screens): the frames keep their pace, and the window keeps its picture,
-// with no spin before a present that does not happen. A framebuffer that was
-// not drawn into since its last comparison needs no comparing again.
+// can to still be ready for its own deadline. A frame whose calls drew the
+// picture already shown is neither uploaded nor presented again (the title,
+// the result screens): the frames keep their pace, and the window keeps its
+// picture, with no spin before a present that does not happen.
 void Present() {
-    const uint32_t* pixels = FramebufferPixels();
-    const bool drawn = FrameGeneration() != comparedGeneration;
-    comparedGeneration = FrameGeneration();
+    FramebufferPixels();
     const bool changed = !framePresented || presentWanted || OverlayChanged() ||
-                         (drawn && std::memcmp(pixels, shownPixels, FramebufferBytes) != 0);
+                         FrameGeneration() != shownGeneration;
     if (changed) {
-        std::memcpy(shownPixels, pixels, FramebufferBytes);
+        shownGeneration = FrameGeneration();
         UploadFramebuffer();
         framePresented = true;
         presentWanted = false;
