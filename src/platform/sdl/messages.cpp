@@ -22,6 +22,12 @@ int stickX = 0;
 int stickY = 0;
 // The mute mark shows this long after M.
 constexpr Uint32 MuteMarkMilliseconds = 1500;
+// Standing still, the events are looked at briskly while the player is at
+// the menu, and half as often once nothing came for a second: a long pause
+// or a window in the background wakes the game half as many times.
+constexpr Uint32 BriskPollMilliseconds = 25;
+constexpr Uint32 IdlePollMilliseconds = 50;
+constexpr Uint32 IdleAfterMilliseconds = 1000;
 Uint32 muteToggledAt = 0;
 bool muteToggled = false;
 MuteMarkShown markShown = MuteMarkNone;
@@ -250,9 +256,12 @@ void HandleShellButton(int button) {
     }
 }
 
-void PumpEvents() {
+// True when there was any event.
+bool PumpEvents() {
     SDL_Event event;
+    bool any = false;
     while (SDL_PollEvent(&event) != 0) {
+        any = true;
         switch (event.type) {
             case SDL_QUIT:
                 quitRequested = true;
@@ -332,6 +341,7 @@ void PumpEvents() {
         PresentNextFrame();
     }
     repaintWanted = false;
+    return any;
 }
 
 }  // namespace
@@ -370,9 +380,13 @@ void WaitWhileInactive() {
     if (!Inactive()) {
         return;
     }
+    Uint32 lastEventAt = SDL_GetTicks();
     while (Inactive()) {
-        SDL_Delay(25);
-        PumpEvents();
+        const bool idle = SDL_GetTicks() - lastEventAt >= IdleAfterMilliseconds;
+        SDL_Delay(idle ? IdlePollMilliseconds : BriskPollMilliseconds);
+        if (PumpEvents()) {
+            lastEventAt = SDL_GetTicks();
+        }
     }
     SwallowStandstillPresses();
     ReanchorFramePacer();
