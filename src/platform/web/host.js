@@ -464,12 +464,28 @@
             fade(buses.pause, 0);
             setTimeout(() => {
                 if (inBackground || playerPaused) {
-                    audio.suspend();
+                    // Play may go on before the suspension has taken effect:
+                    // the sound is then resumed again, never left silent.
+                    audio.suspend().then(() => {
+                        if (!inBackground && !playerPaused) {
+                            resumeSound();
+                        }
+                    });
                 }
             }, FadeMs * 3);
         } else if (audio.state === 'suspended' || buses.pause.gain.value < 1) {
-            audio.resume().then(() => fade(buses.pause, 1));
+            resumeSound();
         }
+    }
+
+    // The fade in waits for the resumption, and is left out if the game
+    // stood still again meanwhile.
+    function resumeSound() {
+        audio.resume().then(() => {
+            if (!inBackground && !playerPaused) {
+                fade(buses.pause, 1);
+            }
+        });
     }
 
     function setInBackground(value) {
