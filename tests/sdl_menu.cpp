@@ -157,10 +157,7 @@ TEST(PauseMenuInTheWindow, KeysRebindJumpAndTheGameGoesOnWithIt) {
 // and right to its pad column, A, then X, and Start again.
 TEST(PauseMenuInTheWindow, ThePadRebindsJumpThroughTheMenu) {
     GameDirectory dir;
-    ScopedEnv audio("SDL_AUDIODRIVER", "dummy");
-    // The offscreen window never has the focus, without which SDL drops pad
-    // input as meant for another program.
-    ScopedEnv background("SDL_JOYSTICK_ALLOW_BACKGROUND_EVENTS", "1");
+    PadInOffscreenWindow padEnvironment;
     ASSERT_EQ(StartGameProgram(), "");
     if (SDL_NumJoysticks() > 0) {
         ShutdownPlatform();

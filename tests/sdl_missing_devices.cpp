@@ -80,10 +80,7 @@ TEST_F(MissingDeviceTest, WithoutFontsAWholeGameIsPlayedAfterOneLine) {
 // held, and the keyboard goes on walking and jumping.
 TEST_F(MissingDeviceTest, APadPulledOutInTheMiddleOfAGameLeavesTheKeyboard) {
     GameDirectory dir;
-    ScopedEnv audio("SDL_AUDIODRIVER", "dummy");
-    // The offscreen window never has the keyboard focus, without which SDL
-    // drops pad input as meant for another program.
-    ScopedEnv background("SDL_JOYSTICK_ALLOW_BACKGROUND_EVENTS", "1");
+    PadInOffscreenWindow padEnvironment;
     EXPECT_EQ(StartGameProgram(), "");
     if (SDL_NumJoysticks() > 0) {
         GTEST_SKIP() << "a real pad is plugged in";

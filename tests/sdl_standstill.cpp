@@ -177,10 +177,7 @@ protected:
     }
 
     GameDirectory dir;
-    ScopedEnv audio{"SDL_AUDIODRIVER", "dummy"};
-    // The offscreen window never has the keyboard focus, without which SDL
-    // drops pad input as meant for another program.
-    ScopedEnv padInBackground{"SDL_JOYSTICK_ALLOW_BACKGROUND_EVENTS", "1"};
+    PadInOffscreenWindow padEnvironment;
     bool started = false;
     bool plugged = false;
     VirtualPad pad = {};

@@ -4,6 +4,17 @@
 #include <SDL.h>
 #include <gtest/gtest.h>
 
+#include "sdl_game_fixture.h"
+
+// What a test of the pad in the offscreen window needs while it runs: no
+// sound device, and pad input taken although the window never has the
+// keyboard focus, without which SDL drops pad input as meant for another
+// program.
+struct PadInOffscreenWindow {
+    sdlgame::ScopedEnv audio{"SDL_AUDIODRIVER", "dummy"};
+    sdlgame::ScopedEnv background{"SDL_JOYSTICK_ALLOW_BACKGROUND_EVENTS", "1"};
+};
+
 struct VirtualPad {
     SDL_JoystickID id;
     SDL_Joystick* handle;  // our own reference, to move its stick and buttons
