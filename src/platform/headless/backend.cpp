@@ -43,7 +43,7 @@ int HandleMessages() {
     return 0;
 }
 
-// Every frame is drawn, as the window would show it.
+// The frame's picture is made at its present, as in the window.
 void Present() {
     ResolveFrame();
     ++headless.framesPresented;
