@@ -48,12 +48,17 @@ for _ in $(seq 50); do
 done
 [[ -n $box ]] || fail "the message box has no window"
 window=$(xdotool search --name '^Pyroskip$' | grep -vx "$box" | head -1) || fail "no game window"
-xdotool windowfocus --sync "$box" && xdotool key --window "$box" Return
-for _ in $(seq 50); do
-    xdotool getwindowname "$box" >/dev/null 2>&1 || break
-    sleep 0.2
+# The box may not be mapped yet when it is found (X refuses to focus it), so
+# focus and Return are tried again until it is gone.
+closed=
+for _ in $(seq 25); do
+    xdotool windowfocus --sync "$box" 2>/dev/null && xdotool key --window "$box" Return 2>/dev/null
+    for _ in $(seq 10); do
+        xdotool getwindowname "$box" >/dev/null 2>&1 || { closed=1; break 2; }
+        sleep 0.2
+    done
 done
-xdotool getwindowname "$box" >/dev/null 2>&1 && fail "Return did not close the message box"
+[[ -n $closed ]] || fail "Return did not close the message box"
 
 # The game plays on: Z starts a game, the ground shows.
 xdotool windowfocus --sync "$window" || fail "cannot focus the window"
