@@ -94,6 +94,9 @@ bool ReadSubmission(const std::string& body, Replay* replay, BoardRun* run, Refu
     if (!ParseReplay(body, replay, &error)) {
         return Refuse(refusal, 400, "not a replay this board reads: " + error);
     }
+    if (!replay->contentIntact) {
+        return Refuse(refusal, 422, "edited: its lines do not match the hash in its end line");
+    }
     if (replay->totalFrames > MaxSubmissionFrames) {
         return Refuse(refusal, 413,
                       "longer than a game: " + std::to_string(replay->totalFrames) +
