@@ -55,7 +55,11 @@ bool CheckDailyGame(const Replay& replay, const GameWatch& watch, std::string* r
         return false;
     }
     const GameOutcome& game = watch.lastFinished;
-    if (!game.finished || watch.gamesStarted != 1) {
+    if (!game.finished) {
+        *reason = "no game finished in it";
+        return false;
+    }
+    if (watch.gamesStarted != 1) {
         *reason = "the daily challenge is the first game after start-up, and only that one";
         return false;
     }
