@@ -2,7 +2,7 @@
 # Installs the Debian packages the game needs (with --web, what the browser
 # build needs too; with --test, what the tests need, the browser build's
 # included; with --arm64, the cross compiler, the arm64 libraries and
-# qemu-user for tools/arm64.sh), asking apt-get only for what is missing.
+# qemu-user for tools/arm64.sh; with --board, what pyroskip-board needs), asking apt-get only for what is missing.
 set -euo pipefail
 
 packages=(g++ cmake make pkg-config libsdl2-dev libsdl2-ttf-dev libsdl2-mixer-dev
@@ -16,10 +16,15 @@ if [[ "${1:-}" == "--web" || "${1:-}" == "--test" ]]; then
         packages+=(nodejs)
     fi
 fi
+# The board server (and the runner's --submit): HTTP, SQLite, PostgreSQL's
+# client, SHA-256.
+if [[ "${1:-}" == "--board" || "${1:-}" == "--test" ]]; then
+    packages+=(libcpp-httplib-dev libsqlite3-dev libpqxx-dev libssl-dev)
+fi
 if [[ "${1:-}" == "--test" ]]; then
     packages+=(googletest libgtest-dev libbenchmark-dev xvfb xauth xdotool x11-utils
                imagemagick desktop-file-utils lame valgrind clang libclang-rt-14-dev clang-format
-               openbox x11-xkb-utils chromium)
+               openbox x11-xkb-utils chromium postgresql)
     if ! command -v npm >/dev/null; then
         packages+=(npm)
     fi

@@ -2,6 +2,7 @@
 
 #include <cstdio>
 
+#include "replay/daily.h"
 #include "replay/input_words.h"
 #include "replay/quote.h"
 #include "replay/words.h"
@@ -9,7 +10,9 @@
 namespace {
 
 constexpr const char* Magic = "pyroskip records ";
-constexpr const char* ColumnsComment = "# date level AUTO outcome seconds hits replay";
+constexpr const char* ColumnsComment =
+    "# date level AUTO outcome seconds hits replay [daily=YYYY-MM-DD]";
+constexpr const char* DailyPrefix = "daily=";
 constexpr int FramesPerSecond = 60;
 constexpr int MaxHits = 5;
 // Longer than any game: a minute of play and the run-up of its title frame.
@@ -73,12 +76,20 @@ bool Fail(std::string* error, int line, const std::string& reason) {
 }
 
 bool ParseRecord(const std::vector<std::string>& words, GameRecord* record, std::string* reason) {
-    if (words.size() != 7) {
+    const bool daily = words.size() == 8 && words[7].compare(0, 6, DailyPrefix) == 0;
+    if (words.size() != 7 && !daily) {
         *reason = "a game takes 7 words (date level AUTO outcome seconds hits replay), not " +
                   std::to_string(words.size());
         return false;
     }
     GameRecord r;
+    if (daily) {
+        if (!IsDailyDate(words[7].substr(6))) {
+            *reason = "'daily=YYYY-MM-DD' expected, not '" + Quoted(words[7]) + "'";
+            return false;
+        }
+        r.daily = words[7].substr(6);
+    }
     if (!IsDate(words[0])) {
         *reason = "bad date '" + Quoted(words[0]) + "'";
         return false;
@@ -117,12 +128,13 @@ bool ParseRecord(const std::vector<std::string>& words, GameRecord* record, std:
 
 }  // namespace
 
-GameRecord RecordOfGame(const GameOutcome& game, const std::string& date) {
+GameRecord RecordOfGame(const GameOutcome& game, const std::string& date,
+                        const std::string& daily) {
     const int64_t frames = game.endFrame - game.startFrame;
     int64_t tenths = frames * 10 / FramesPerSecond;
     tenths = tenths < 0 ? 0 : (tenths > MaxTenths ? MaxTenths : tenths);
     return {date,           game.level, game.autoMode, game.won, static_cast<int>(tenths),
-            game.hitsTaken, ""};
+            game.hitsTaken, "",         daily};
 }
 
 bool ParseHistory(const std::string& text, std::vector<GameRecord>* records, std::string* error) {
@@ -179,7 +191,8 @@ std::string FormatHistory(const std::vector<GameRecord>& records) {
     for (const GameRecord& r : records) {
         text += r.date + " " + std::to_string(r.level) + " " + (r.autoMode ? "AUTO" : "-") + " " +
                 (r.won ? "won" : "lost") + " " + Seconds(r.tenths) + " " + std::to_string(r.hits) +
-                " " + (r.replay.empty() ? "-" : r.replay) + "\n";
+                " " + (r.replay.empty() ? "-" : r.replay) +
+                (r.daily.empty() ? "" : " " + std::string(DailyPrefix) + r.daily) + "\n";
     }
     return text;
 }
@@ -190,6 +203,9 @@ void SumRecords(const std::vector<GameRecord>& records, LevelRecords (&levels)[R
     }
     for (size_t i = 0; i < records.size(); ++i) {
         const GameRecord& r = records[i];
+        if (!r.daily.empty()) {
+            continue;
+        }
         LevelRecords& level = levels[r.level - 1];
         const int index = static_cast<int>(i);
         ++level.played;
@@ -244,6 +260,18 @@ std::vector<std::string> RecordsLines(const std::vector<GameRecord>& records) {
                       best.c_str(), fewest.c_str());
         lines.push_back(row);
     }
+    int dailyPlayed = 0;
+    int dailyCleared = 0;
+    for (const GameRecord& r : records) {
+        if (!r.daily.empty()) {
+            ++dailyPlayed;
+            dailyCleared += r.won ? 1 : 0;
+        }
+    }
+    if (dailyPlayed > 0) {
+        lines.push_back("Daily challenge: " + std::to_string(dailyPlayed) + " played, " +
+                        std::to_string(dailyCleared) + " cleared");
+    }
     if (!replays.empty()) {
         lines.push_back("");
         lines.push_back("Replays:");
@@ -257,7 +285,8 @@ std::string ReplayFileName(const GameRecord& record) {
     for (char& c : date) {
         c = c == 'T' ? '_' : (c == ':' ? '-' : c);
     }
-    return date + "_level-" + std::to_string(record.level) + (record.autoMode ? "_AUTO" : "") +
+    return date + (record.daily.empty() ? "" : "_daily-" + record.daily) + "_level-" +
+           std::to_string(record.level) + (record.autoMode ? "_AUTO" : "") +
            (record.won ? "_won" : "_lost") + ".replay";
 }
 

@@ -25,10 +25,15 @@ struct GameRecord {
     int tenths;  // tenths of a second survived
     int hits;
     std::string replay;  // the saved replay's file name, "" when none was kept
+    // The daily challenge's date, "" for free play: a daily game counts on
+    // no level's records.
+    std::string daily = "";
 };
 
-// The record of a finished game on `date`.
-GameRecord RecordOfGame(const GameOutcome& game, const std::string& date);
+// The record of a finished game on `date`, of the daily challenge of `daily`
+// when it is one.
+GameRecord RecordOfGame(const GameOutcome& game, const std::string& date,
+                        const std::string& daily = "");
 
 // An empty text is an empty history. False with "line N: ..." when the text
 // is not a history this game wrote.

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstdio>
 
+#include "replay/daily.h"
 #include "replay/quote.h"
 #include "replay/words.h"
 
@@ -81,6 +82,13 @@ int64_t NextCheckFrame(const Replay& replay) {
 bool ReadHeader(Reader* reader, const std::vector<std::string>& words, int line,
                 std::string* error) {
     Replay& replay = *reader->replay;
+    if (reader->section == Section::Start && words[0] == "daily" && replay.daily.empty()) {
+        if (words.size() != 2 || !IsDailyDate(words[1])) {
+            return Fail(error, line, "'daily' takes a date, YYYY-MM-DD");
+        }
+        replay.daily = words[1];
+        return true;
+    }
     const char* expected[] = {"game", "seeds", "start"};
     const int index = static_cast<int>(reader->section);
     if (words[0] != expected[index]) {
@@ -275,6 +283,9 @@ std::string FormatReplay(const Replay& replay) {
     text += "game " + replay.gameVersion + "\n";
     text += "seeds " + std::to_string(replay.seeds.platformStart) + " " +
             std::to_string(replay.seeds.startUp) + "\n";
+    if (!replay.daily.empty()) {
+        text += "daily " + replay.daily + "\n";
+    }
     text += "start " + std::to_string(replay.start) + "\n";
     int64_t frame = 0;
     size_t check = 0;

@@ -26,6 +26,9 @@ struct ReplayCheck {
 struct Replay {
     std::string gameVersion;
     RunSeeds seeds;
+    // The UTC date (YYYY-MM-DD) of the daily challenge it plays, "" for free
+    // play: the optional `daily` line after the seeds.
+    std::string daily;
     // Frames of run-up before the kept part: playback skips ahead to it.
     int64_t start;
     std::vector<WordRun> runs;

@@ -22,6 +22,7 @@ bool WatchFrame(GameWatch* watch, int64_t frame) {
     watch->screen = currentScreen;
     if (previous == Title && currentScreen == Play) {
         watch->current = {false, options.level, options.autoMode != 0, false, frame, -1, 0};
+        ++watch->gamesStarted;
         return false;
     }
     if (previous == Play && (currentScreen == GameOver || currentScreen == GameClear)) {
@@ -37,7 +38,7 @@ bool WatchFrame(GameWatch* watch, int64_t frame) {
 }
 
 void StartReplayPlayer(ReplayPlayer* player, const Replay* replay) {
-    *player = {replay, 0, 0, 0, HashStart, 0, -1, {Title, {}, {}}};
+    *player = {replay, 0, 0, 0, HashStart, 0, -1, {Title, {}, {}, 0}};
     SetRunSeeds(replay->seeds);
 }
 
@@ -78,6 +79,7 @@ bool ReplayOver(const ReplayPlayer& player) {
 
 void StartReplayRecorder(ReplayRecorder* recorder, bool keepSession) {
     recorder->seeds = CurrentRunSeeds();
+    recorder->daily.clear();
     recorder->session = {};
     recorder->session.gameVersion = GameVersion;
     recorder->session.seeds = recorder->seeds;
@@ -97,7 +99,7 @@ void StartReplayRecorder(ReplayRecorder* recorder, bool keepSession) {
     recorder->keptFrames = 0;
     recorder->keptChecks.clear();
     recorder->keptChecks.reserve(RecorderGameChecks);
-    recorder->watch = {currentScreen, {}, {}};
+    recorder->watch = {currentScreen, {}, {}, 0};
 }
 
 bool RecordFrame(ReplayRecorder* recorder, uint32_t word) {
@@ -157,6 +159,7 @@ std::string FinishedGameReplay(const ReplayRecorder& recorder) {
     Replay kept;
     kept.gameVersion = GameVersion;
     kept.seeds = recorder.seeds;
+    kept.daily = recorder.daily;
     kept.start = recorder.keptStart;
     kept.totalFrames = recorder.keptFrames;
     kept.checks = recorder.keptChecks;
@@ -175,6 +178,7 @@ std::string FinishedGameReplay(const ReplayRecorder& recorder) {
 
 std::string SessionReplay(const ReplayRecorder& recorder) {
     Replay session = recorder.session;
+    session.daily = recorder.daily;
     session.checks.push_back({session.totalFrames - 1, recorder.sessionHash});
     return FormatReplay(session);
 }

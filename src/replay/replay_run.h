@@ -26,6 +26,7 @@ struct GameWatch {
     int screen;
     GameOutcome current;
     GameOutcome lastFinished;
+    int gamesStarted;
 };
 
 // After each frame. True on the frame a game finished.
@@ -66,6 +67,8 @@ constexpr size_t RecorderGameChecks = 128;
 
 struct ReplayRecorder {
     RunSeeds seeds;
+    // The daily challenge's date when the run plays it, set after the start.
+    std::string daily;
     Replay session;
     uint64_t sessionHash;
     bool keepSession;

@@ -8,6 +8,7 @@
 #include "platform/core/standard_streams.h"
 #include "platform/headless/headless.h"
 #include "platform/headless/png.h"
+#include "replay/daily.h"
 #include "replay/quote.h"
 #include "replay/replay_file.h"
 #include "replay/replay_run.h"
@@ -17,6 +18,7 @@
 #include "sim/output.h"
 #include "sim/system.h"
 #include "sim/trace.h"
+#include "submit/submit.h"
 
 namespace {
 
@@ -47,12 +49,11 @@ std::string NameOf(const std::string& path) {
     return path == "-" ? std::string("<stdin>") : Quoted(path, QuotedPathBytes);
 }
 
-bool ReadReplay(const std::string& path, Replay* replay, std::string* error) {
-    std::string text;
-    if (!ReadScriptText(path, &text, error)) {
+bool ReadReplay(const std::string& path, Replay* replay, std::string* text, std::string* error) {
+    if (!ReadScriptText(path, text, error)) {
         return false;
     }
-    if (!ParseReplay(text, replay, error)) {
+    if (!ParseReplay(*text, replay, error)) {
         *error = NameOf(path) + ": " + *error;
         return false;
     }
@@ -80,9 +81,30 @@ int ReportVerified(const std::string& path, const Replay& replay, const ReplayPl
                      name.c_str());
         return ExitNotVerified;
     }
-    std::printf("%s: verified: %s; %lld frames\n", name.c_str(),
+    std::string notDaily;
+    if (!CheckDailyGame(replay, player.watch, &notDaily)) {
+        std::fprintf(stderr, "pyroskip-sim: %s: not the daily challenge: %s\n", name.c_str(),
+                     notDaily.c_str());
+        return ExitNotVerified;
+    }
+    const std::string daily = replay.daily.empty() ? "" : "daily challenge " + replay.daily + ", ";
+    std::printf("%s: verified: %s%s; %lld frames\n", name.c_str(), daily.c_str(),
                 DescribeOutcome(player.watch).c_str(), static_cast<long long>(replay.totalFrames));
     return 0;
+}
+
+// The board's answer on stdout when it lists the run, on stderr otherwise.
+int Submit(const SimOptions& options, const std::string& text) {
+    SubmitAnswer answer{0, ""};
+    std::string error;
+    if (!SubmitReplay(options.submitUrl, options.submitName, text, &answer, &error)) {
+        return Fail(error);
+    }
+    const bool listed = answer.status == 200 || answer.status == 201;
+    std::fprintf(listed ? stdout : stderr, "%s%s: %d %s\n",
+                 listed ? "" : "pyroskip-sim: ", NameOf(options.replayPath).c_str(), answer.status,
+                 answer.body.c_str());
+    return listed ? 0 : ExitNotVerified;
 }
 
 }  // namespace
@@ -99,6 +121,9 @@ int main(int argc, char** argv) {
         std::fputs(SimUsage, stdout);
         return std::fflush(stdout) == 0 && std::ferror(stdout) == 0 ? 0 : ExitBadInput;
     }
+    if (!options.submitUrl.empty() && !SubmitAvailable()) {
+        return Fail("--submit: not available in this build");
+    }
     if (!options.pngDir.empty() && !PngFramesAvailable()) {
         return Fail("--png: not available in this build");
     }
@@ -114,8 +139,13 @@ int main(int argc, char** argv) {
     }
     const bool replaying = !options.replayPath.empty();
     Replay replay{};
-    if (replaying && !ReadReplay(options.replayPath, &replay, &error)) {
+    std::string replayText;
+    if (replaying && !ReadReplay(options.replayPath, &replay, &replayText, &error)) {
         return Fail(error);
+    }
+    // The board plays it itself: nothing is played here.
+    if (!options.submitUrl.empty()) {
+        return Submit(options, replayText);
     }
     int64_t frames =
         options.framesGiven ? options.frames : static_cast<int64_t>(script.totalFrames);
@@ -140,11 +170,19 @@ int main(int argc, char** argv) {
     ReplayPlayer player{};
     if (replaying) {
         StartReplayPlayer(&player, &replay);
+    } else if (!options.daily.empty()) {
+        SetRunSeeds(DailySeeds(options.daily));
     }
     callLog = outputs.calls.file;
     InitPlatform();
     LogFrameHeader(-1);
     StartUp();
+    const bool recording = outputs.record.file != nullptr;
+    ReplayRecorder recorder;
+    if (recording) {
+        StartReplayRecorder(&recorder, true);
+        recorder.daily = options.daily;
+    }
     ScriptCursor cursor{0, 0};
     for (int frame = 0; frame < frames; ++frame) {
         headless.padBits = replaying ? NextReplayWord(&player) : NextScriptWord(script, &cursor);
@@ -152,6 +190,9 @@ int main(int argc, char** argv) {
         RunFrame();
         if (replaying) {
             CheckReplayFrame(&player);
+        }
+        if (recording) {
+            RecordFrame(&recorder, padBits);
         }
         if (outputs.trace.file != nullptr) {
             WriteTraceLine(outputs.trace.file, frame);
@@ -166,6 +207,15 @@ int main(int argc, char** argv) {
     }
     callLog = nullptr;
     ShutdownPlatform();
+    if (recording) {
+        if (!SessionRecorded(recorder)) {
+            AbandonSimOutputs(&outputs);
+            return Fail(Quoted(options.recordPath, QuotedPathBytes) +
+                        ": the run cannot be recorded (no frame, or too long)");
+        }
+        const std::string text = SessionReplay(recorder);
+        std::fwrite(text.data(), 1, text.size(), outputs.record.file);
+    }
     if (!FinishSimOutputs(&outputs, &error)) {
         return Fail(error);
     }

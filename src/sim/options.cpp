@@ -2,13 +2,15 @@
 
 #include <cstring>
 
+#include "replay/daily.h"
 #include "replay/quote.h"
 
 const char* const SimUsage =
     "usage: pyroskip-sim [--seed N] [--input FILE] [--frames N] [--trace FILE]\n"
     "                    [--calls FILE] [--png DIR [--every K]] [--calm]\n"
-    "                    [--language ja|en] [--help]\n"
+    "                    [--language ja|en] [--daily YYYY-MM-DD] [--record FILE] [--help]\n"
     "       pyroskip-sim --replay FILE [--verify] [--trace FILE] [--calls FILE] [--png DIR]\n"
+    "       pyroskip-sim --replay FILE --submit URL --name NAME\n"
     "Plays the game without a window, from an input script, into files.\n"
     "  --seed N      seed of the random generator (0..4294967295, default 0)\n"
     "  --input FILE  input script, one frame per line or HELD*COUNT; - is stdin\n"
@@ -19,7 +21,10 @@ const char* const SimUsage =
     "  --calm        calm pictures: no screen shake, a steady explosion flash\n"
     "  --language L  screen texts in Japanese (ja, the game's own) or English (en)\n"
     "  --replay FILE plays a replay file: its seeds and input, all its frames\n"
-    "  --verify      checks the replay's checksums and says how its game ended\n";
+    "  --verify      checks the replay's checksums and says how its game ended\n"
+    "  --daily DATE  the daily challenge of that UTC date: its seeds, in place of --seed\n"
+    "  --record FILE writes the run as a replay file; - is stdout\n"
+    "  --submit URL  sends the replay to the board at URL, as NAME (--name)\n";
 
 namespace {
 
@@ -65,7 +70,9 @@ bool ParseSimOptions(int argc, const char* const* argv, SimOptions* options, std
         }
         const bool takesValue = name == "--seed" || name == "--input" || name == "--frames" ||
                                 name == "--trace" || name == "--calls" || name == "--png" ||
-                                name == "--every" || name == "--language" || name == "--replay";
+                                name == "--every" || name == "--language" || name == "--replay" ||
+                                name == "--daily" || name == "--record" || name == "--submit" ||
+                                name == "--name";
         if (!takesValue) {
             *error = "unknown option '" + Quoted(name) + "'";
             return false;
@@ -96,6 +103,15 @@ bool ParseSimOptions(int argc, const char* const* argv, SimOptions* options, std
                 options->frames = static_cast<int64_t>(number);
                 options->framesGiven = true;
             }
+        } else if (name == "--daily") {
+            if (!IsDailyDate(value)) {
+                *error = "--daily needs a date YYYY-MM-DD, not '" + Quoted(value) + "'";
+                return false;
+            }
+            options->daily = value;
+        } else if (name == "--name") {
+            // The board judges the name; an empty one is its to refuse.
+            options->submitName = value;
         } else if (name == "--language") {
             if (std::strcmp(value, "ja") != 0 && std::strcmp(value, "en") != 0) {
                 *error = "--language needs ja or en, not '" + Quoted(value) + "'";
@@ -113,6 +129,10 @@ bool ParseSimOptions(int argc, const char* const* argv, SimOptions* options, std
             options->callsPath = value;
         } else if (name == "--replay") {
             options->replayPath = value;
+        } else if (name == "--record") {
+            options->recordPath = value;
+        } else if (name == "--submit") {
+            options->submitUrl = value;
         } else {
             options->pngDir = value;
         }
@@ -121,6 +141,23 @@ bool ParseSimOptions(int argc, const char* const* argv, SimOptions* options, std
     if (replay && (!options->inputPath.empty() || options->seedGiven || options->framesGiven)) {
         *error =
             "--replay takes the seeds and the input from the file: no --input, --seed or --frames";
+        return false;
+    }
+    if (!options->daily.empty() && (replay || options->seedGiven)) {
+        *error = "--daily sets the seeds: no --seed or --replay";
+        return false;
+    }
+    if (!options->recordPath.empty() && replay) {
+        *error = "--record records a scripted run: not with --replay";
+        return false;
+    }
+    const bool submitting = !options->submitUrl.empty();
+    if (submitting != (replay && !options->submitName.empty() && submitting)) {
+        *error = "--submit needs --replay FILE and --name NAME";
+        return false;
+    }
+    if (!options->submitName.empty() && !submitting) {
+        *error = "--name goes with --submit";
         return false;
     }
     if (options->verify && !replay) {

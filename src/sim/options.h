@@ -18,6 +18,10 @@ struct SimOptions {
     bool english = false;
     std::string replayPath;  // input and seeds from a replay file
     bool verify = false;     // check the replay's checksums and completion mark
+    std::string daily;       // plays the daily challenge of this UTC date
+    std::string recordPath;  // writes the run as a replay; "-" = stdout
+    std::string submitUrl;   // sends the replay to a board
+    std::string submitName;  // the player's name on the board
     bool help = false;
 };
 

@@ -48,7 +48,8 @@ bool PlanSimOutputs(const SimOptions& options, SimOutputs* outputs, std::string*
         SimOutput* output;
         const char* role;
     } files[] = {{options.tracePath, &outputs->trace, "trace"},
-                 {options.callsPath, &outputs->calls, "calls log"}};
+                 {options.callsPath, &outputs->calls, "calls log"},
+                 {options.recordPath, &outputs->record, "recorded replay"}};
     for (const auto& f : files) {
         if (f.path.empty()) {
             continue;
@@ -106,7 +107,9 @@ bool OpenSimOutputs(SimOutputs* outputs, std::string* error) {
     const struct {
         SimOutput* output;
         int slot;
-    } files[] = {{&outputs->trace, LeftoverTrace}, {&outputs->calls, LeftoverCalls}};
+    } files[] = {{&outputs->trace, LeftoverTrace},
+                 {&outputs->calls, LeftoverCalls},
+                 {&outputs->record, LeftoverRecord}};
     for (const auto& f : files) {
         if (f.output->plan.path.empty()) {
             continue;
@@ -148,13 +151,14 @@ bool WritePngFrame(SimOutputs* outputs, int frame, std::string* error) {
 }
 
 bool FinishSimOutputs(SimOutputs* outputs, std::string* error) {
-    if (!CloseOutput(&outputs->trace, error) || !CloseOutput(&outputs->calls, error)) {
+    if (!CloseOutput(&outputs->trace, error) || !CloseOutput(&outputs->calls, error) ||
+        !CloseOutput(&outputs->record, error)) {
         AbandonSimOutputs(outputs);
         return false;
     }
     // Whole from here on: an interrupt no longer undoes the run.
     HoldSignals();
-    for (SimOutput* output : {&outputs->trace, &outputs->calls}) {
+    for (SimOutput* output : {&outputs->trace, &outputs->calls, &outputs->record}) {
         if (!output->temporary.empty()) {
             if (!CommitOutput(output->plan, output->temporary, error)) {
                 AbandonSimOutputs(outputs);
@@ -165,15 +169,17 @@ bool FinishSimOutputs(SimOutputs* outputs, std::string* error) {
     }
     ForgetLeftover(LeftoverTrace);
     ForgetLeftover(LeftoverCalls);
+    ForgetLeftover(LeftoverRecord);
     NotePngDirectory("", 1, false);
     ReleaseOutputPlan(&outputs->trace.plan);
     ReleaseOutputPlan(&outputs->calls.plan);
+    ReleaseOutputPlan(&outputs->record.plan);
     ReleaseHeld(&outputs->pngDirectory);
     return true;
 }
 
 void AbandonSimOutputs(SimOutputs* outputs) {
-    for (SimOutput* output : {&outputs->trace, &outputs->calls}) {
+    for (SimOutput* output : {&outputs->trace, &outputs->calls, &outputs->record}) {
         if (output->file != nullptr && output->file != stdout) {
             std::fclose(output->file);
         }
@@ -182,5 +188,6 @@ void AbandonSimOutputs(SimOutputs* outputs) {
     RemoveLeftovers();
     ReleaseOutputPlan(&outputs->trace.plan);
     ReleaseOutputPlan(&outputs->calls.plan);
+    ReleaseOutputPlan(&outputs->record.plan);
     ReleaseHeld(&outputs->pngDirectory);
 }

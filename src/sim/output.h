@@ -27,10 +27,11 @@ struct SimNamedFile {
 };
 
 struct SimOutputs {
-    SimNamedFile named[4];
+    SimNamedFile named[5];
     int namedCount = 0;
     SimOutput trace;
     SimOutput calls;
+    SimOutput record;  // the run as a replay
     std::string pngDir;
     int pngDirectory = -1;  // held from the check on, where the system can
     bool createPngDir = false;

@@ -66,7 +66,7 @@ struct LeftoverFile {
 };
 
 struct Leftovers {
-    LeftoverFile files[3];
+    LeftoverFile files[4];
     char pngDir[LeftoverBytes];
     int pngDirectory;
     std::atomic<int> pngNoted;

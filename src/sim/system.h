@@ -115,6 +115,7 @@ bool PutFrameInPlace(int directory, const std::string& temporary, const std::str
 constexpr int LeftoverTrace = 0;
 constexpr int LeftoverCalls = 1;
 constexpr int LeftoverFrame = 2;
+constexpr int LeftoverRecord = 3;
 
 void NoteLeftover(int slot, const std::string& path, int directory = -1);
 void ForgetLeftover(int slot);

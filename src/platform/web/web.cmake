@@ -31,7 +31,8 @@ target_link_libraries(pyroskip-page PRIVATE replay platform_web)
 target_link_options(pyroskip-page PRIVATE -mexec-model=reactor -Wl,--strip-all)
 set_target_properties(pyroskip-page PROPERTIES OUTPUT_NAME pyroskip SUFFIX .wasm)
 
-add_executable(pyroskip-sim-wasm src/sim/main.cpp src/platform/web/runner_directory.cpp)
+add_executable(pyroskip-sim-wasm src/sim/main.cpp src/platform/web/runner_directory.cpp
+               src/submit/unavailable.cpp)
 target_link_libraries(pyroskip-sim-wasm PRIVATE sim_core wasi-emulated-signal wasi-emulated-getpid)
 # Reading a script takes a 64 KiB buffer on the stack: a stack of 1 MiB, put
 # first so that an overflow traps instead of overwriting the C library's data.

@@ -1,0 +1,164 @@
+#include "board/judge.h"
+
+#include <openssl/evp.h>
+
+#include <ctime>
+#include <mutex>
+
+#include "replay/daily.h"
+#include "replay/replay_run.h"
+#include "sim/replay_check.h"
+
+namespace {
+
+// The game's records are the process's: one replay plays at a time.
+std::mutex playing;
+
+bool Refuse(Refusal* refusal, int status, const std::string& reason) {
+    *refusal = {status, reason};
+    return false;
+}
+
+std::string Sha256(const std::string& text) {
+    unsigned char digest[EVP_MAX_MD_SIZE];
+    unsigned int length = 0;
+    EVP_Digest(text.data(), text.size(), digest, &length, EVP_sha256(), nullptr);
+    static const char* const hex = "0123456789abcdef";
+    std::string out;
+    for (unsigned int i = 0; i < length; ++i) {
+        out += hex[digest[i] >> 4];
+        out += hex[digest[i] & 15];
+    }
+    return out;
+}
+
+}  // namespace
+
+bool CheckPlayerName(const std::string& name, Refusal* refusal) {
+    size_t characters = 0;
+    for (size_t i = 0; i < name.size();) {
+        const unsigned char c = static_cast<unsigned char>(name[i]);
+        size_t length = 0;
+        uint32_t code = 0;
+        if (c < 0x80) {
+            length = 1;
+            code = c;
+        } else if ((c & 0xE0) == 0xC0) {
+            length = 2;
+            code = c & 0x1F;
+        } else if ((c & 0xF0) == 0xE0) {
+            length = 3;
+            code = c & 0x0F;
+        } else if ((c & 0xF8) == 0xF0) {
+            length = 4;
+            code = c & 0x07;
+        } else {
+            return Refuse(refusal, 400, "the name is not UTF-8");
+        }
+        if (i + length > name.size()) {
+            return Refuse(refusal, 400, "the name is not UTF-8");
+        }
+        for (size_t k = 1; k < length; ++k) {
+            const unsigned char next = static_cast<unsigned char>(name[i + k]);
+            if ((next & 0xC0) != 0x80) {
+                return Refuse(refusal, 400, "the name is not UTF-8");
+            }
+            code = (code << 6) | (next & 0x3F);
+        }
+        constexpr uint32_t smallest[] = {0, 0, 0x80, 0x800, 0x10000};
+        if (code < smallest[length] || code > 0x10FFFF || (code >= 0xD800 && code <= 0xDFFF)) {
+            return Refuse(refusal, 400, "the name is not UTF-8");
+        }
+        if (code < 0x20 || (code >= 0x7F && code <= 0x9F)) {
+            return Refuse(refusal, 400, "the name has a control character");
+        }
+        i += length;
+        ++characters;
+    }
+    if (characters == 0) {
+        return Refuse(refusal, 400, "a name is needed: POST /runs?name=NAME");
+    }
+    if (characters > MaxPlayerNameCharacters) {
+        return Refuse(
+            refusal, 400,
+            "the name is longer than " + std::to_string(MaxPlayerNameCharacters) + " characters");
+    }
+    return true;
+}
+
+bool ReadSubmission(const std::string& body, Replay* replay, BoardRun* run, Refusal* refusal) {
+    if (body.size() > MaxSubmissionBytes) {
+        return Refuse(refusal, 413, "larger than 1 MiB");
+    }
+    std::string error;
+    if (!ParseReplay(body, replay, &error)) {
+        return Refuse(refusal, 400, "not a replay this board reads: " + error);
+    }
+    if (!replay->contentIntact) {
+        return Refuse(refusal, 422, "edited: its lines do not match the hash in its end line");
+    }
+    if (replay->totalFrames > MaxSubmissionFrames) {
+        return Refuse(refusal, 413,
+                      "longer than a game: " + std::to_string(replay->totalFrames) +
+                          " frames, at most " + std::to_string(MaxSubmissionFrames));
+    }
+    if (replay->gameVersion != GameVersion) {
+        return Refuse(refusal, 403,
+                      "recorded by version " + replay->gameVersion +
+                          ": the boards are for version " + GameVersion);
+    }
+    // Comments and blank lines do not make another run.
+    run->hash = Sha256(FormatReplay(*replay));
+    run->gameVersion = replay->gameVersion;
+    run->daily = replay->daily;
+    run->frames = replay->totalFrames;
+    return true;
+}
+
+bool JudgeSubmission(const Replay& replay, const std::string& today, BoardRun* run,
+                     Refusal* refusal) {
+    if (!replay.daily.empty() && replay.daily > today) {
+        return Refuse(refusal, 422, "the daily challenge of " + replay.daily + " has not begun");
+    }
+    ReplayPlayer player{};
+    {
+        const std::lock_guard<std::mutex> lock(playing);
+        PlayReplayThrough(replay, &player);
+    }
+    if (player.firstBadFrame >= 0) {
+        return Refuse(refusal, 422,
+                      "checksum differs at frame " + std::to_string(player.firstBadFrame) +
+                          ": the game does not play as recorded");
+    }
+    if (!replay.contentIntact) {
+        return Refuse(refusal, 422, "edited: its lines do not match the hash in its end line");
+    }
+    std::string reason;
+    if (!CheckDailyGame(replay, player.watch, &reason)) {
+        return Refuse(refusal, 422, "not the daily challenge: " + reason);
+    }
+    const GameOutcome& game = player.watch.lastFinished;
+    if (!game.finished) {
+        return Refuse(refusal, 422, "no game finished in it");
+    }
+    if (game.autoMode) {
+        return Refuse(refusal, 403, "an AUTO game: AUTO games are on no board");
+    }
+    run->level = game.level;
+    run->won = game.won;
+    run->hits = game.hitsTaken;
+    run->lasted = game.endFrame - game.startFrame;
+    run->endFrame = game.endFrame;
+    run->board =
+        replay.daily.empty() ? "level/" + std::to_string(game.level) : "daily/" + replay.daily;
+    return true;
+}
+
+std::string UtcToday() {
+    const std::time_t now = std::time(nullptr);
+    std::tm utc{};
+    gmtime_r(&now, &utc);
+    char text[16];
+    std::strftime(text, sizeof text, "%Y-%m-%d", &utc);
+    return text;
+}
