@@ -41,6 +41,12 @@ if(PYROSKIP_WEB_BUILD)
             "--gtest_filter=SimRunnerTest.*Paths*:SimRunnerTest.*Scripts*:SimRunnerTest.Closed*:SimRunnerTest.ByteOrder*")
   set_tests_properties(wasm_runner_paths PROPERTIES TIMEOUT 300
     ENVIRONMENT "PYROSKIP_WASM_SIM=${PYROSKIP_WEB_BUILD}/pyroskip-sim")
+  # The table of replay files every reader gives one verdict on, through
+  # the WebAssembly runner too.
+  add_test(NAME wasm_runner_replay_verdicts
+    COMMAND pyroskip-tests --gtest_brief=1 "--gtest_filter=ReplayRunnerTest.EveryReader*")
+  set_tests_properties(wasm_runner_replay_verdicts PROPERTIES TIMEOUT 300 LABELS web
+    ENVIRONMENT "PYROSKIP_WASM_SIM=${PYROSKIP_WEB_BUILD}/pyroskip-sim")
   add_test(NAME web_offline_build_name
     COMMAND bash ${CMAKE_CURRENT_LIST_DIR}/web/service_worker_test.sh ${PYROSKIP_WEB_BUILD}/site
             ${CMAKE_SOURCE_DIR}/src/platform/web/service_worker.cmake

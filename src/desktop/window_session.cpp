@@ -1,9 +1,11 @@
 #include "desktop/window_session.h"
 
 #include <cstdio>
+#include <string>
 #include <vector>
 
 #include "desktop/user_records.h"
+#include "platform/frame/frame_calls.h"
 #include "platform/sdl/backend.h"
 #include "platform/sdl/file_read.h"
 #include "platform/sdl/overlay.h"
@@ -16,8 +18,10 @@ namespace {
 
 // Frames played before the picture is shown again at four times the speed.
 constexpr int FastFrames = 4;
-// While skipping ahead the window still answers its messages this often.
-constexpr int64_t SkipFramesPerPump = 30;
+// While skipping ahead the window still answers its messages and Escape
+// this often, and shows how far it is this often.
+constexpr int64_t SkipFramesPerPump = 256;
+constexpr int SkipMillisecondsPerProgress = 200;
 
 // Big lists inside; kept out of the stack.
 ReplayRecorder recorder;
@@ -45,6 +49,10 @@ void OnGameFinished() {
 void SaveLastGame() {
     if (!HasFinishedGame(recorder)) {
         ShowNotice("No finished game to save yet");
+        return;
+    }
+    if (!FinishedGameFits(recorder)) {
+        ShowNotice("The last game began over an hour into the session: too late for a replay");
         return;
     }
     if (!userRecords.lastUnsaved) {
@@ -179,12 +187,25 @@ int PlayReplayInWindow(const std::string& path) {
     LoadUserRecords(&userRecords);
     ShowRecords();
     bool quit = HandleMessages() != 0;
-    // The run-up to the kept part, unseen and unheard.
+    // The run-up to the kept part, unseen and unheard: nothing drawn, and
+    // its progress shown over the empty picture.
     SetSoundSilent(true);
+    KeepFrameCalls(false);
+    int shownAt = MillisecondClock() - SkipMillisecondsPerProgress;
     while (!quit && player.frame < replay.start) {
         PlayFrameFromReplay();
-        quit = player.frame % SkipFramesPerPump == 0 && HandleMessages() != 0;
+        if (player.frame % SkipFramesPerPump != 0) {
+            continue;
+        }
+        quit = HandleMessages() != 0 || EscapeHeld();
+        if (MillisecondClock() - shownAt >= SkipMillisecondsPerProgress) {
+            shownAt = MillisecondClock();
+            ShowNotice("Skipping to the game: " +
+                       std::to_string(player.frame * 100 / replay.start) + " %. Escape quits.");
+            Present();
+        }
     }
+    KeepFrameCalls(true);
     SetSoundSilent(false);
     ReanchorFramePacer();
     while (!quit && !ReplayOver(player)) {

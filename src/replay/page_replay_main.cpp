@@ -8,6 +8,7 @@
 #include <string>
 
 #include "platform.h"
+#include "platform/frame/frame_calls.h"
 #include "platform/web/page.h"
 #include "replay/records.h"
 #include "replay/replay_file.h"
@@ -62,9 +63,11 @@ PYROSKIP_EXPORT("pyroskip_last_game") const char* PyroskipLastGame() {
     return Out(json);
 }
 
-// The replay of the last finished game, with its run-up.
+// The replay of the last finished game, with its run-up; "" when there is
+// none, or when the game began too late in the session for one.
 PYROSKIP_EXPORT("pyroskip_kept_replay") const char* PyroskipKeptReplay() {
-    return Out(HasFinishedGame(recorder) ? FinishedGameReplay(recorder) : "");
+    const bool kept = HasFinishedGame(recorder) && FinishedGameFits(recorder);
+    return Out(kept ? FinishedGameReplay(recorder) : "");
 }
 
 // Reads the buffer as a replay: "" when it is one, else why not.
@@ -87,6 +90,22 @@ PYROSKIP_EXPORT("pyroskip_watch_start") void PyroskipWatchStart() {
     StartPage(watched.seeds.platformStart);
     SetRunSeeds(watched.seeds);
     StartUp();
+}
+
+// Up to `frames` frames of the run-up before the kept part, drawn and heard
+// by no one; the frames of run-up left.
+PYROSKIP_EXPORT("pyroskip_watch_skip") int PyroskipWatchSkip(int frames) {
+    if (!watching) {
+        return 0;
+    }
+    KeepFrameCalls(false);
+    for (int i = 0; i < frames && player.frame < watched.start; ++i) {
+        SetPageInputWord(NextReplayWord(&player));
+        RunFrame();
+        CheckReplayFrame(&player);
+    }
+    KeepFrameCalls(true);
+    return static_cast<int>(watched.start - player.frame);
 }
 
 // One frame of the replay; 0 once it is over.

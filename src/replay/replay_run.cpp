@@ -155,6 +155,10 @@ bool SessionRecorded(const ReplayRecorder& recorder) {
     return recorder.keepSession && !recorder.full && recorder.session.totalFrames > 0;
 }
 
+bool FinishedGameFits(const ReplayRecorder& recorder) {
+    return recorder.keptStart <= MaxRunUpFrames;
+}
+
 std::string FinishedGameReplay(const ReplayRecorder& recorder) {
     Replay kept;
     kept.gameVersion = GameVersion;

@@ -96,6 +96,9 @@ bool RecordFrame(ReplayRecorder* recorder, uint32_t word);
 // Whether a finished game is kept, and whether the whole session still is.
 bool HasFinishedGame(const ReplayRecorder& recorder);
 bool SessionRecorded(const ReplayRecorder& recorder);
+// Whether the last finished game began early enough in the session for its
+// run-up to fit in a replay (MaxRunUpFrames).
+bool FinishedGameFits(const ReplayRecorder& recorder);
 std::string FinishedGameReplay(const ReplayRecorder& recorder);
 std::string SessionReplay(const ReplayRecorder& recorder);
 

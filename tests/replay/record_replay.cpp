@@ -9,6 +9,7 @@
 #include <sstream>
 #include <string>
 
+#include "platform/frame/frame_calls.h"
 #include "platform/headless/headless.h"
 #include "replay/replay_run.h"
 #include "shell/shell.h"
@@ -45,6 +46,8 @@ int main(int argc, char** argv) {
     headless = {};
     headless.seed = seed;
     InitPlatform();
+    // No picture is looked at: none is drawn.
+    KeepFrameCalls(false);
     StartUp();
     ReplayRecorder recorder;
     StartReplayRecorder(&recorder, !kept);

@@ -846,7 +846,7 @@
         const seed = params.has('seed') ? Number(params.get('seed')) >>> 0
             : Math.floor(performance.timeOrigin + performance.now()) & 0x7FFFFFFF;
         if (replays.startWatching()) {
-            replays.skipRunUp();
+            await replays.skipRunUp();
         } else {
             instance.exports.pyroskip_start(seed);
             instance.exports.pyroskip_record_start();

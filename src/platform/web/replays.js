@@ -232,20 +232,15 @@ const PyroskipReplays = (() => {
                 hooks.problem(`${file.name}: longer than 16 MiB, too long for a replay.`);
                 return;
             }
+            // The module's verdict first: it reads the bytes as the runners
+            // do, and refuses any that are not UTF-8 text.
             const bytes = new Uint8Array(await file.arrayBuffer());
-            let text;
-            try {
-                text = new TextDecoder('utf-8', { fatal: true }).decode(bytes);
-            } catch (error) {
-                hooks.problem(`${file.name}: not a pyroskip replay.`);
-                return;
-            }
             const error = check(bytes);
             if (error) {
                 hooks.problem(`${file.name}: ${error}.`);
                 return;
             }
-            watch(text, file.name);
+            watch(new TextDecoder().decode(bytes), file.name);
         }
 
         saveButton.addEventListener('click', save);
@@ -285,13 +280,20 @@ const PyroskipReplays = (() => {
             },
             watching: () => watching,
             over: () => watchOver,
-            // The replay's frames before its kept game, unseen.
-            skipRunUp() {
+            // The replay's frames before its kept game, unseen, a slice at a
+            // time so that the page keeps answering (Escape leaves), with
+            // how far it is shown.
+            async skipRunUp() {
                 const exports = hooks.exports();
-                const state = JSON.parse(readText(exports.pyroskip_watch_state()));
-                for (let frame = state.frame; frame < state.start; ++frame) {
-                    exports.pyroskip_watch_frame();
+                const start = JSON.parse(readText(exports.pyroskip_watch_state())).start;
+                const shown = watchStatus.textContent;
+                while (watching && exports.pyroskip_watch_skip(4096) > 0) {
+                    const done = JSON.parse(readText(exports.pyroskip_watch_state())).frame;
+                    watchStatus.textContent =
+                        `Skipping to the game: ${Math.floor(done * 100 / start)} %. Escape goes back to the game.`;
+                    await new Promise((resolve) => setTimeout(resolve, 0));
                 }
+                watchStatus.textContent = shown;
             },
             // One frame of the replay; false once it is over (then said so once).
             watchFrame() {
@@ -326,7 +328,11 @@ const PyroskipReplays = (() => {
                 games.push(lastGame);
                 saveRecords();
                 showRecords();
-                saveButton.disabled = false;
+                saveButton.disabled = lastReplay === '';
+                if (lastReplay === '') {
+                    hooks.problem('That game began over an hour into the session: too late for a replay.');
+                    lastGame = null;
+                }
             },
             watchState: () => (watching ? JSON.parse(readText(hooks.exports().pyroskip_watch_state())) : null),
             records: () => games,
