@@ -36,6 +36,24 @@ bool SameSettings(const PlayerSettings& a, const PlayerSettings& b) {
     return true;
 }
 
+TEST(Settings, TheDefaultsAreTheGameAsItAlwaysWas) {
+    PlayerSettings always = {100, 100, false, LanguageJapanese, false, 1, {}, {}};
+    always.keys[ActionLeft] = {2, {KeyLeft, KeyKeypad4}};
+    always.keys[ActionRight] = {2, {KeyRight, KeyKeypad6}};
+    always.keys[ActionDown] = {2, {KeyDown, KeyKeypad2}};
+    always.keys[ActionUp] = {2, {KeyUp, KeyKeypad8}};
+    always.keys[ActionJump] = {1, {'z'}};
+    always.keys[ActionSlow] = {1, {'x'}};
+    always.keys[ActionAuto] = {1, {'a'}};
+    always.keys[ActionPause] = {1, {'p'}};
+    always.keys[ActionMute] = {1, {'m'}};
+    always.pad[ActionJump] = {1, {PadA}};
+    always.pad[ActionSlow] = {1, {PadB}};
+    always.pad[ActionAuto] = {1, {PadY}};
+    always.pad[ActionPause] = {1, {PadStart}};
+    EXPECT_TRUE(SameSettings(Defaults, always));
+}
+
 TEST(Settings, WhatIsWrittenReadsBackTheSame) {
     PlayerSettings chosen = Defaults;
     chosen.musicVolume = 35;

@@ -18,18 +18,19 @@ namespace {
 constexpr const char* ListSeparator = ", ";
 
 constexpr SettingRow Number(const char* name, int PlayerSettings::*field, int low, int high,
-                            int step, const char* label, const char* help) {
-    return {name,  SettingNumber, low,         high,  step,    {},     {},
-            label, help,          ActionCount, field, nullptr, nullptr};
+                            int step, const char* label, const char* help, const char* byDefault) {
+    return {name,  SettingNumber, low,       high,        step,  {},      {},
+            label, help,          byDefault, ActionCount, field, nullptr, nullptr};
 }
 constexpr SettingRow Switch(const char* name, bool PlayerSettings::*field, const char* label,
                             const char* help) {
-    return {name,  SettingSwitch, 0,           1,       1,     {"off", "on"}, {"off", "on"},
-            label, help,          ActionCount, nullptr, field, nullptr};
+    return {name,  SettingSwitch, 0,     1,           1,       {"off", "on"}, {"off", "on"},
+            label, help,          "off", ActionCount, nullptr, field,         nullptr};
 }
-constexpr SettingRow Binding(const char* name, SettingKind kind, PlayerAction action) {
-    return {name,    kind,    0,      MaxBindings, 1,       {},     {},
-            nullptr, nullptr, action, nullptr,     nullptr, nullptr};
+constexpr SettingRow Binding(const char* name, SettingKind kind, PlayerAction action,
+                             const char* byDefault) {
+    return {name,    kind,    0,         MaxBindings, 1,       {},      {},
+            nullptr, nullptr, byDefault, action,      nullptr, nullptr, nullptr};
 }
 
 }  // namespace
@@ -37,9 +38,9 @@ constexpr SettingRow Binding(const char* name, SettingKind kind, PlayerAction ac
 // In the order the text writes them and the menu shows them.
 const SettingRow SettingRows[] = {
     Number("music_volume", &PlayerSettings::musicVolume, 0, MaxVolume, VolumeStep, "Music volume",
-           "0 to 100 (%); looping sounds are the music"),
+           "0 to 100 (%); looping sounds are the music", "100"),
     Number("effects_volume", &PlayerSettings::effectsVolume, 0, MaxVolume, VolumeStep,
-           "Effects volume", "0 to 100 (%)"),
+           "Effects volume", "0 to 100 (%)", "100"),
     Switch("calm", &PlayerSettings::calm, "Calm pictures (C)", "on or off (as --calm)"),
     Switch("fullscreen", &PlayerSettings::fullscreen, "Fullscreen (F11)",
            "on or off (as --fullscreen)"),
@@ -52,30 +53,31 @@ const SettingRow SettingRows[] = {
      {"Japanese", "English"},
      "Screen texts",
      "ja or en (the screen texts, as --language)",
+     "ja",
      ActionCount,
      nullptr,
      nullptr,
      &PlayerSettings::language},
     Number("scale", &PlayerSettings::scale, 1, MaxWindowScale, 1, nullptr,
-           "1 to 8 (the window's size, as --scale)"),
-    Binding("key.left", SettingKeys, ActionLeft),
-    Binding("key.right", SettingKeys, ActionRight),
-    Binding("key.down", SettingKeys, ActionDown),
-    Binding("key.up", SettingKeys, ActionUp),
-    Binding("key.jump", SettingKeys, ActionJump),
-    Binding("key.slow", SettingKeys, ActionSlow),
-    Binding("key.auto", SettingKeys, ActionAuto),
-    Binding("key.pause", SettingKeys, ActionPause),
-    Binding("key.mute", SettingKeys, ActionMute),
-    Binding("pad.left", SettingPad, ActionLeft),
-    Binding("pad.right", SettingPad, ActionRight),
-    Binding("pad.down", SettingPad, ActionDown),
-    Binding("pad.up", SettingPad, ActionUp),
-    Binding("pad.jump", SettingPad, ActionJump),
-    Binding("pad.slow", SettingPad, ActionSlow),
-    Binding("pad.auto", SettingPad, ActionAuto),
-    Binding("pad.pause", SettingPad, ActionPause),
-    Binding("pad.mute", SettingPad, ActionMute),
+           "1 to 8 (the window's size, as --scale)", "1"),
+    Binding("key.left", SettingKeys, ActionLeft, "Left, Keypad 4"),
+    Binding("key.right", SettingKeys, ActionRight, "Right, Keypad 6"),
+    Binding("key.down", SettingKeys, ActionDown, "Down, Keypad 2"),
+    Binding("key.up", SettingKeys, ActionUp, "Up, Keypad 8"),
+    Binding("key.jump", SettingKeys, ActionJump, "Z"),
+    Binding("key.slow", SettingKeys, ActionSlow, "X"),
+    Binding("key.auto", SettingKeys, ActionAuto, "A"),
+    Binding("key.pause", SettingKeys, ActionPause, "P"),
+    Binding("key.mute", SettingKeys, ActionMute, "M"),
+    Binding("pad.left", SettingPad, ActionLeft, ""),
+    Binding("pad.right", SettingPad, ActionRight, ""),
+    Binding("pad.down", SettingPad, ActionDown, ""),
+    Binding("pad.up", SettingPad, ActionUp, ""),
+    Binding("pad.jump", SettingPad, ActionJump, "a"),
+    Binding("pad.slow", SettingPad, ActionSlow, "b"),
+    Binding("pad.auto", SettingPad, ActionAuto, "y"),
+    Binding("pad.pause", SettingPad, ActionPause, "start"),
+    Binding("pad.mute", SettingPad, ActionMute, ""),
 };
 const int SettingRowCount = static_cast<int>(sizeof SettingRows / sizeof SettingRows[0]);
 
@@ -259,20 +261,10 @@ void CopySetting(const SettingRow& row, const PlayerSettings& from, PlayerSettin
 }
 
 PlayerSettings DefaultPlayerSettings() {
-    PlayerSettings settings = {MaxVolume, MaxVolume, false, LanguageJapanese, false, 1, {}, {}};
-    settings.keys[ActionLeft] = {2, {KeyLeft, KeyKeypad4}};
-    settings.keys[ActionRight] = {2, {KeyRight, KeyKeypad6}};
-    settings.keys[ActionDown] = {2, {KeyDown, KeyKeypad2}};
-    settings.keys[ActionUp] = {2, {KeyUp, KeyKeypad8}};
-    settings.keys[ActionJump] = {1, {'z'}};
-    settings.keys[ActionSlow] = {1, {'x'}};
-    settings.keys[ActionAuto] = {1, {'a'}};
-    settings.keys[ActionPause] = {1, {'p'}};
-    settings.keys[ActionMute] = {1, {'m'}};
-    settings.pad[ActionJump] = {1, {PadA}};
-    settings.pad[ActionSlow] = {1, {PadB}};
-    settings.pad[ActionAuto] = {1, {PadY}};
-    settings.pad[ActionPause] = {1, {PadStart}};
+    PlayerSettings settings = {};
+    for (int i = 0; i < SettingRowCount; ++i) {
+        ReadSettingValue(SettingRows[i], SettingRows[i].byDefault, &settings);
+    }
     return settings;
 }
 
@@ -347,14 +339,21 @@ std::string SettingsHelp() {
         text.append(
             row.name[0] != '\0' && std::strlen(row.name) < 16 ? 16 - std::strlen(row.name) : 1,
             ' ');
-        text += std::string(row.help) + "\n";
+        text += std::string(row.help) + "; by default " + row.byDefault + "\n";
     }
     text +=
         "  key.ACTION      key names, up to four separated by \", \", or none\n"
         "  pad.ACTION      pad button names (a, b, x, y, back, start, leftshoulder, dpup, ...)\n"
-        "  ACTION is one of";
-    for (const char* name : ActionNames) {
-        text += std::string(" ") + name;
+        "  ACTION and its keys and buttons by default:";
+    for (int i = 0; i < SettingRowCount; ++i) {
+        const SettingRow& row = SettingRows[i];
+        if (row.kind == SettingKeys) {
+            const int pad = FindSettingRow((std::string("pad.") + ActionNames[row.action]).c_str());
+            const std::string buttons = pad >= 0 ? SettingRows[pad].byDefault : "";
+            text += std::string(i % 3 == 0 ? "\n   " : "") + " " + ActionNames[row.action] + " (" +
+                    (row.byDefault[0] != '\0' ? row.byDefault : "none") +
+                    (buttons.empty() ? "" : "; " + buttons) + ")";
+        }
     }
     return text + "\n";
 }

@@ -69,6 +69,7 @@ struct SettingRow {
     const char* shown[MaxChoices];   // choices, as the menu shows them
     const char* label;               // the menu's words; null: not in the menu
     const char* help;                // the --help line's words
+    const char* byDefault;           // the default, as the text writes it
     PlayerAction action;             // keys and pad
     // The field: an int, a bool or a ScreenLanguage of PlayerSettings, or
     // (keys, pad) its Bindings.
@@ -88,9 +89,9 @@ bool ReadSettingValue(const SettingRow& row, const std::string& text, PlayerSett
 bool SettingDiffers(const SettingRow& row, const PlayerSettings& a, const PlayerSettings& b);
 void CopySetting(const SettingRow& row, const PlayerSettings& from, PlayerSettings* to);
 
-// The game as it always was: full volumes, the game's pictures and texts,
-// an 800 x 600 window, arrows (and the keypad's), Z, X, A, P and M, the
-// pad's A, B, Y and Start (its left stick always walks).
+// Every row's default: the game as it always was, full volumes, the game's
+// pictures and texts, an 800 x 600 window, arrows (and the keypad's), Z, X,
+// A, P and M, the pad's A, B, Y and Start (its left stick always walks).
 PlayerSettings DefaultPlayerSettings();
 
 // A text larger than this is not a settings text.
