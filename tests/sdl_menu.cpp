@@ -6,6 +6,8 @@
 #include <chrono>
 #include <thread>
 
+#include "front/front.h"
+#include "front/layout.h"
 #include "front/menu.h"
 #include "platform.h"
 #include "platform/sdl/backend.h"
@@ -127,6 +129,38 @@ TEST(PauseMenuInTheWindow, ThePadRebindsJumpThroughTheMenu) {
     SDL_JoystickSetVirtualButton(pad.handle, SDL_CONTROLLER_BUTTON_X, 0);
     EXPECT_EQ(currentScreen, Play) << "X does not start a game";
     UnplugPad(pad);
+    ShutdownPlatform();
+    ChangeSettings(DefaultPlayerSettings());
+}
+
+void Click(int x, int y) {
+    SDL_Event event = {};
+    event.type = SDL_MOUSEBUTTONDOWN;
+    event.button.button = SDL_BUTTON_LEFT;
+    event.button.state = SDL_PRESSED;
+    event.button.x = x;
+    event.button.y = y;
+    ASSERT_EQ(SDL_PushEvent(&event), 1) << SDL_GetError();
+}
+
+// In the 800 x 600 window the picture is shown 1:1: a click on calm's row
+// chooses it, a second takes it, a click on the black beside the menu goes
+// back to the game.
+TEST(PauseMenuInTheWindow, ClicksChooseAndTakeARow) {
+    GameDirectory dir;
+    ScopedEnv audio("SDL_AUDIODRIVER", "dummy");
+    ASSERT_EQ(StartGameProgram(), "");
+    RunGameFrames(2);
+    const int calmRow = SettingMenuRow("calm");
+    TapNamedKey(SDLK_p, SDL_SCANCODE_P);
+    Click(layout::LabelX, MenuRowY(calmRow) + 5);
+    Click(layout::LabelX, MenuRowY(calmRow) + 5);
+    ASSERT_EQ(HandleMessages(), 0);
+    EXPECT_TRUE(GamePaused());
+    EXPECT_TRUE(CalmPictures());
+    Click(20, 300);
+    ASSERT_EQ(HandleMessages(), 0);
+    EXPECT_FALSE(GamePaused());
     ShutdownPlatform();
     ChangeSettings(DefaultPlayerSettings());
 }

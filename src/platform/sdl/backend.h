@@ -29,6 +29,8 @@ bool OnlySoftwareGl(SDL_Window* window);
 // view.cpp: the picture scaled into the window, and the front end's
 // overlay picture over it at the same scale while it shows anything.
 void ShowPicture(SDL_Renderer* renderer, SDL_Texture* picture);
+// The picture's pixel at a window point; false off the picture.
+bool PictureAt(int windowX, int windowY, int* x, int* y);
 // True when the overlay differs from what the window last showed.
 bool OverlayChanged();
 void CloseView();

@@ -108,6 +108,19 @@ bool PumpEvents() {
                     FrontStick(&frontEnd, event.caxis.axis, event.caxis.value);
                 }
                 break;
+            case SDL_MOUSEBUTTONDOWN: {
+                int x = -1;
+                int y = -1;
+                if (event.button.button == SDL_BUTTON_LEFT &&
+                    !PictureAt(event.button.x, event.button.y, &x, &y)) {
+                    x = -1;
+                    y = -1;
+                }
+                if (event.button.button == SDL_BUTTON_LEFT) {
+                    FrontPointer(&frontEnd, x, y);
+                }
+                break;
+            }
             case SDL_CONTROLLERDEVICEADDED:
                 HandlePadAdded(event.cdevice.which);
                 break;

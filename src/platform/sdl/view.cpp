@@ -23,6 +23,9 @@ Framebuffer overlayPicture;
 SDL_Texture* overlayTexture = nullptr;
 SDL_Renderer* overlayOwner = nullptr;
 bool overlayShown = false;
+// Where the picture was last shown, in the renderer's pixels.
+SDL_Rect shownPlace = {0, 0, 0, 0};
+SDL_Renderer* shownOn = nullptr;
 // The front end's revision the texture holds; 0 for none.
 uint64_t overlayRevision = 0;
 
@@ -117,7 +120,31 @@ void ShowPicture(SDL_Renderer* renderer, SDL_Texture* picture) {
         SDL_SetTextureScaleMode(picture, nearest ? SDL_ScaleModeNearest : SDL_ScaleModeLinear);
     }
     SDL_RenderCopy(renderer, shown, nullptr, &place);
+    shownPlace = place;
+    shownOn = renderer;
     ShowOverlay(renderer, place);
+}
+
+bool PictureAt(int windowX, int windowY, int* x, int* y) {
+    if (shownOn == nullptr || shownPlace.w <= 0 || shownPlace.h <= 0) {
+        return false;
+    }
+    // The window's points may be fewer than the renderer's pixels.
+    int pixelsWide = 0;
+    int pixelsHigh = 0;
+    int pointsWide = 0;
+    int pointsHigh = 0;
+    SDL_GetWindowSize(SDL_RenderGetWindow(shownOn), &pointsWide, &pointsHigh);
+    if (SDL_GetRendererOutputSize(shownOn, &pixelsWide, &pixelsHigh) != 0 || pointsWide <= 0 ||
+        pointsHigh <= 0) {
+        pixelsWide = pointsWide;
+        pixelsHigh = pointsHigh;
+    }
+    const int64_t px = pointsWide > 0 ? int64_t{windowX} * pixelsWide / pointsWide : windowX;
+    const int64_t py = pointsHigh > 0 ? int64_t{windowY} * pixelsHigh / pointsHigh : windowY;
+    *x = static_cast<int>((px - shownPlace.x) * ScreenWidth / shownPlace.w);
+    *y = static_cast<int>((py - shownPlace.y) * ScreenHeight / shownPlace.h);
+    return *x >= 0 && *x < ScreenWidth && *y >= 0 && *y < ScreenHeight;
 }
 
 bool OverlayChanged() {
@@ -133,6 +160,7 @@ void CloseView() {
         overlayRevision = 0;
     }
     overlayShown = false;
+    shownOn = nullptr;
     if (enlarged != nullptr) {
         SDL_DestroyTexture(enlarged);
         enlarged = nullptr;
