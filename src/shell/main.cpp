@@ -5,6 +5,7 @@
 #include <string>
 
 #include "desktop/window_session.h"
+#include "front/settings.h"
 #include "shell.h"
 
 namespace {
@@ -20,8 +21,9 @@ const char* const Usage =
     "Keys: arrows walk (title: level and corridor display), Z jumps and starts,\n"
     "X walks slowly, down ducks, hold A for AUTO when starting, P pauses (and\n"
     "opens the menu: volumes, keys, language), M mutes, C toggles calm pictures,\n"
-    "F11 or Alt+Enter toggles fullscreen, Escape quits; S saves the last game's\n"
-    "replay from its result screen, R shows your records.\n"
+    "F11 or Alt+Enter toggles fullscreen, Escape quits (in the menu it goes back);\n"
+    "S saves the last game's"
+    " replay from its result screen, R shows your records.\n"
     "  --calm        calm pictures: no screen shake, a steady explosion flash\n"
     "  --language L  screen texts in Japanese (ja, the game's own) or English (en)\n"
     "  --fullscreen  start fullscreen on the desktop\n"
@@ -30,7 +32,8 @@ const char* const Usage =
     "  --replay FILE play the replay FILE in the window (P pauses, F plays it\n"
     "                four times as fast, Escape quits)\n"
     "These options count for this run only; the menu's settings are kept in\n"
-    "settings.ini in the user's config folder.\n"
+    "settings.ini in the user's config folder, one \"name = value\" a line:\n"
+    "%s"
     "Photosensitivity warning: the game shows flashing lights and a shaking\n"
     "screen, which may trigger seizures in people with photosensitive epilepsy.\n"
     "--calm keeps the picture still and the explosions steady.\n";
@@ -46,7 +49,7 @@ int ParseScale(const char* text) {
 }
 
 void PrintUsage() {
-    std::fputs(Usage, stdout);
+    std::printf(Usage, SettingsHelp().c_str());
     // The second place is found from where this program is, and spelled
     // with the separator it ends in, the system's own.
     const char* installed = InstalledDataDir();
