@@ -69,9 +69,14 @@ void FollowReducedMotion() {
     }
 }
 
+// A text longer than any settings text is none: the defaults apply.
+bool SettingsTextIn(bool hasText) {
+    return hasText && input.size() <= static_cast<size_t>(MaxSettingsBytes);
+}
+
 PlayerSettings StoredSettings(bool hasText) {
     const PlayerSettings defaults = DefaultPlayerSettings();
-    return hasText ? ReadSettingsText(input, defaults).settings : defaults;
+    return SettingsTextIn(hasText) ? ReadSettingsText(input, defaults).settings : defaults;
 }
 
 void ShowRecords() {
@@ -132,10 +137,14 @@ PYROSKIP_EXPORT("pyroskip_front_buffer") char* PyroskipFrontBuffer(int size) {
 PYROSKIP_EXPORT("pyroskip_front_start")
 const char* PyroskipFrontStart(int hasText, int reducedMotion) {
     page.reducedMotion = reducedMotion != 0;
-    const SettingsReading reading = LoadFrontSettings(&frontEnd, hasText ? input.c_str() : nullptr);
+    const SettingsReading reading =
+        LoadFrontSettings(&frontEnd, SettingsTextIn(hasText) ? input.c_str() : nullptr);
     page.stored = frontEnd.kept;
     FollowReducedMotion();
     ShowRecords();
+    if (hasText && !SettingsTextIn(hasText)) {
+        return Out("all of it (longer than any settings)");
+    }
     return Out(reading.badLines > 0 ? BadLinesText(reading) : "");
 }
 
@@ -207,8 +216,8 @@ PYROSKIP_EXPORT("pyroskip_front_key") int PyroskipFrontKey(int down, int repeat,
         return 1;
     }
     const bool gameKey = BoundAction(FrontSettings(&frontEnd).keys, code) != ActionCount ||
-                         code == KeyLeft || code == KeyRight || code == KeyUp ||
-                         code == KeyDown || code == KeySpace;
+                         code == KeyLeft || code == KeyRight || code == KeyUp || code == KeyDown ||
+                         code == KeySpace;
     return gameKey ? 2 : 0;
 }
 
@@ -249,8 +258,8 @@ void PyroskipFrontPoll(double nowMs, uint32_t standardButtons, int stickX, int s
         page.stickY = stickY;
         FrontStick(&frontEnd, 1, stickY);
     }
-    page.stickSwallowed = FrontStandingStill(frontEnd) ? StickBits()
-                                                       : page.stickSwallowed & StickBits();
+    page.stickSwallowed =
+        FrontStandingStill(frontEnd) ? StickBits() : page.stickSwallowed & StickBits();
 }
 
 // A click or touch on the picture, in its own pixels (0..799, 0..599).
@@ -299,8 +308,8 @@ PYROSKIP_EXPORT("pyroskip_front_requests") int PyroskipFrontRequests() {
     FollowReducedMotion();
     const FrontRequests r = FrontTakeRequests(&frontEnd);
     return (r.quit ? 1 : 0) | (r.fullscreenChanged ? 2 : 0) | (r.volumesChanged ? 4 : 0) |
-           (r.muteToggled ? 8 : 0) | (r.saveReplay ? 16 : 0) | (r.storeSettings ? 32 : 0) |
-           (r.pauseChanged ? 64 : 0);
+           (r.muteToggled ? 8 : 0) | (r.saveReplay || r.saveReplayKey ? 16 : 0) |
+           (r.storeSettings ? 32 : 0) | (r.pauseChanged ? 64 : 0);
 }
 
 PYROSKIP_EXPORT("pyroskip_front_fullscreen") int PyroskipFrontFullscreen() {
@@ -412,13 +421,13 @@ PYROSKIP_EXPORT("pyroskip_records_in") int PyroskipRecordsIn(int hasText) {
 PYROSKIP_EXPORT("pyroskip_records_old_game")
 int PyroskipRecordsOldGame(double level, int autoMode, int won, double tenths, double hits) {
     const size_t end = input.find('\n');
-    if (end == std::string::npos || !WholeIn(level, 1, RecordLevels) ||
-        !WholeIn(tenths, 0, 1e9) || !WholeIn(hits, 0, 1e9)) {
+    if (end == std::string::npos || !WholeIn(level, 1, RecordLevels) || !WholeIn(tenths, 0, 1e9) ||
+        !WholeIn(hits, 0, 1e9)) {
         return 0;
     }
-    const GameRecord game{input.substr(0, end), static_cast<int>(level), autoMode != 0,
-                          won != 0,           static_cast<int>(tenths), static_cast<int>(hits),
-                          input.substr(end + 1)};
+    const GameRecord game{
+        input.substr(0, end),     static_cast<int>(level), autoMode != 0,        won != 0,
+        static_cast<int>(tenths), static_cast<int>(hits),  input.substr(end + 1)};
     if (!ReadableRecord(game)) {
         return 0;
     }
@@ -496,8 +505,8 @@ PYROSKIP_EXPORT("pyroskip_records_replays") const char* PyroskipRecordsReplays()
 }
 
 // Why a file of `bytes` bytes is no replay before it is read, "" if it may be.
-PYROSKIP_EXPORT("pyroskip_replay_size_problem") const char* PyroskipReplaySizeProblem(
-    double bytes) {
+PYROSKIP_EXPORT("pyroskip_replay_size_problem")
+const char* PyroskipReplaySizeProblem(double bytes) {
     if (bytes > static_cast<double>(MaxReplayBytes)) {
         return Out("longer than " + std::to_string(MaxReplayBytes >> 20) +
                    " MiB, too long for a replay");

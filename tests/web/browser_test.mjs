@@ -548,8 +548,9 @@ test('P, the pause button and pad Start freeze the game and its picture; what is
             await pauser.pause(page);
             await page.waitForSelector('#overlay', { state: 'visible' });
             const frames = await framesRun(page);
-            // Z tapped; X and the pad's Y (AUTO) held down over the end of the pause.
-            await page.keyboard.press('KeyZ');
+            // A tapped (Z would take the menu's row); X and the pad's Y (AUTO)
+            // held down over the end of the pause.
+            await page.keyboard.press('KeyA');
             await page.keyboard.down('KeyX');
             await setPadButton(page, 3, true);
             await run(page, 1);
