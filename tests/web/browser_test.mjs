@@ -817,3 +817,33 @@ test('a game saved by the page verifies with the native runner, plays back on th
         assert.deepEqual(page.problems, []);
         await page.context().close();
     });
+
+test('two tabs keep both their games and both their settings', async () => {
+    const context = await browser.newContext({ viewport: { width: 800, height: 600 } });
+    const tabs = [];
+    for (let i = 0; i < 2; ++i) {
+        const page = await context.newPage();
+        await page.goto(`${base}?test&seed=${20 + i}`);
+        await page.waitForSelector('body[data-ready="1"]');
+        tabs.push(page);
+    }
+    // Each tab: a level-1 game standing still until the fifth hit ends it.
+    for (const page of tabs) {
+        await page.evaluate((w) => window.pyroskip.runFrames(w),
+            frameWords([[Bit.Confirm, 1], [0, 3600]]));
+        assert.equal((await state(page)).screen, GameOver);
+    }
+    const history = await tabs[0].evaluate(() => localStorage.getItem('pyroskip.history'));
+    assert.equal(history.split('\n').filter((l) => /^\d{4}-/.test(l)).length, 2, history);
+    // Calm on in one tab, then the volume changed in the other: both are kept.
+    await tabs[0].click('#calm-button');
+    await tabs[1].waitForFunction(() => /^calm = on$/m.test(window.pyroskip.state().settings));
+    await tabs[1].keyboard.press('KeyP');
+    await tabs[1].keyboard.press('ArrowDown');
+    await tabs[1].keyboard.press('ArrowLeft');
+    await tabs[1].keyboard.press('Escape');
+    const settings = await tabs[1].evaluate(() => localStorage.getItem('pyroskip.settings'));
+    assert.match(settings, /^calm = on$/m);
+    assert.match(settings, /^music_volume = 90$/m);
+    await context.close();
+});
