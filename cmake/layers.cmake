@@ -73,9 +73,9 @@ function(pyroskip_layers)
     # Sound files' bytes checked and trimmed before any decoder sees them:
     # plain C++, no SDL, so that its table tests run with the unit tests.
     pyroskip_layer(platform_sound_vetting platform/sound_vetting STATIC INCLUDE src)
-    # The window backend.
+    # The window backend, which hosts the front end.
     pyroskip_layer(platform_sdl platform/sdl STATIC
-                   LINKS platform_text_ttf platform_sound_vetting sdl2_libs)
+                   LINKS platform_text_ttf platform_sound_vetting front sdl2_libs)
     if(WIN32)
       target_link_libraries(platform_sdl PRIVATE winmm)  # the 1 ms timer of older Windows
     endif()
@@ -104,6 +104,10 @@ function(pyroskip_layers)
   # file, and recording and playing a run around the shell's frames.
   pyroskip_layer(replay replay STATIC INCLUDE src LINKS game)
   target_compile_definitions(replay PRIVATE PYROSKIP_VERSION="${PROJECT_VERSION}")
+  # The front end: the menu, the settings and their table, the records view,
+  # the notices and marks, drawn into an overlay picture of its own; the
+  # same code on every platform, so no window library and no system call.
+  pyroskip_layer(front front STATIC INCLUDE src LINKS replay ${glyph_source})
   pyroskip_layer(sim_core sim STATIC LINKS replay platform_headless)
   if(NOT PYROSKIP_WEB)
     # The window's session around the game: recording, replays played in the

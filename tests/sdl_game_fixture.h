@@ -12,6 +12,7 @@
 #include <string>
 
 #include "platform.h"
+#include "platform/sdl/backend.h"
 #include "play/play_state.h"
 #include "shell/shell.h"
 
@@ -140,9 +141,23 @@ inline void TapLabelledKey(SDL_Keycode label, SDL_Scancode key) {
     ASSERT_EQ(SDL_PushEvent(&event), 1) << SDL_GetError();
 }
 
+// The loop's message handling: the events, then standing still while the
+// game is paused or in the background, as the window's loop does.
+inline int HandleLoopMessages() {
+    if (HandleMessages() != 0) {
+        return -1;
+    }
+    while (WindowStandingStill()) {
+        if (ServeStandstillStep() != 0) {
+            return -1;
+        }
+    }
+    return 0;
+}
+
 // The loop's message handling, then one frame.
 inline void RunGameFrame() {
-    ASSERT_EQ(HandleMessages(), 0);
+    ASSERT_EQ(HandleLoopMessages(), 0);
     ASSERT_TRUE(RunFrame());
 }
 

@@ -1,5 +1,4 @@
-// The pause menu: its rows and what each command does, then the same menu
-// driven by keys through the window's event pump.
+// The pause menu driven by keys and the pad through the window's event pump.
 #include <SDL.h>
 #include <gtest/gtest.h>
 
@@ -7,102 +6,16 @@
 #include <chrono>
 #include <thread>
 
+#include "front/menu.h"
 #include "platform.h"
 #include "platform/sdl/backend.h"
-#include "platform/sdl/menu.h"
+#include "platform/sdl/front_link.h"
 #include "sdl_game_fixture.h"
 #include "sdl_virtual_pad.h"
 
 namespace {
 
 using namespace sdlgame;
-
-MenuOutcome Apply(Menu* menu, std::initializer_list<MenuCommand> commands,
-                  PlayerSettings* settings) {
-    MenuOutcome outcome = MenuStays;
-    for (MenuCommand command : commands) {
-        outcome = ApplyMenuCommand(menu, command, settings);
-    }
-    return outcome;
-}
-
-TEST(PauseMenu, RowsGoRoundAndEachChangesItsSetting) {
-    PlayerSettings settings = DefaultPlayerSettings();
-    Menu menu = OpenedMenu();
-    EXPECT_EQ(menu.row, RowResume);
-    EXPECT_EQ(Apply(&menu, {MenuUp}, &settings), MenuStays);
-    EXPECT_EQ(menu.row, RowQuit) << "up from the top goes round to the bottom";
-    EXPECT_EQ(Apply(&menu, {MenuDown}, &settings), MenuStays);
-    EXPECT_EQ(menu.row, RowResume);
-
-    // Music: down from 100 in steps of 10, never past 0 or 100.
-    Apply(&menu, {MenuDown, MenuLeft, MenuLeft, MenuLeft}, &settings);
-    EXPECT_EQ(settings.musicVolume, 70);
-    Apply(&menu, {MenuRight, MenuRight, MenuRight, MenuRight}, &settings);
-    EXPECT_EQ(settings.musicVolume, 100);
-    Apply(&menu, {MenuDown}, &settings);
-    for (int i = 0; i < 12; ++i) {
-        Apply(&menu, {MenuLeft}, &settings);
-    }
-    EXPECT_EQ(settings.effectsVolume, 0);
-    EXPECT_EQ(settings.musicVolume, 100);
-
-    // Calm, fullscreen and language toggle by left, right and take alike.
-    Apply(&menu, {MenuDown, MenuTake}, &settings);
-    EXPECT_TRUE(settings.calm);
-    Apply(&menu, {MenuRight}, &settings);
-    EXPECT_FALSE(settings.calm);
-    Apply(&menu, {MenuDown, MenuLeft}, &settings);
-    EXPECT_TRUE(settings.fullscreen);
-    Apply(&menu, {MenuDown, MenuRight}, &settings);
-    EXPECT_EQ(settings.language, LanguageEnglish);
-    Apply(&menu, {MenuTake}, &settings);
-    EXPECT_EQ(settings.language, LanguageJapanese);
-
-    EXPECT_EQ(Apply(&menu, {MenuBack}, &settings), MenuResumes);
-    menu = OpenedMenu();
-    EXPECT_EQ(Apply(&menu, {MenuTake}, &settings), MenuResumes);
-    EXPECT_EQ(Apply(&menu, {MenuUp, MenuTake}, &settings), MenuQuits);
-}
-
-TEST(PauseMenu, AnActionTakesTheNextKeyOrButtonAndNoOtherActionKeepsIt) {
-    PlayerSettings settings = DefaultPlayerSettings();
-    Menu menu = OpenedMenu();
-    menu.row = ActionRow(ActionJump);
-    Apply(&menu, {MenuTake}, &settings);
-    EXPECT_TRUE(menu.capturing);
-    // While waiting, the commands do nothing and a pad button is not a key.
-    Apply(&menu, {MenuDown, MenuTake}, &settings);
-    CaptureBinding(&menu, true, SDL_CONTROLLER_BUTTON_X, &settings);
-    EXPECT_TRUE(menu.capturing);
-    EXPECT_EQ(menu.row, ActionRow(ActionJump));
-    CaptureBinding(&menu, false, SDLK_LEFT, &settings);
-    EXPECT_FALSE(menu.capturing);
-    EXPECT_EQ(settings.keys[ActionJump].count, 1);
-    EXPECT_EQ(settings.keys[ActionJump].codes[0], SDLK_LEFT);
-    ASSERT_EQ(settings.keys[ActionLeft].count, 1) << "left keeps only its keypad key";
-    EXPECT_EQ(settings.keys[ActionLeft].codes[0], SDLK_KP_4);
-
-    // The pad's column, and back from waiting without a change.
-    Apply(&menu, {MenuRight, MenuTake}, &settings);
-    EXPECT_TRUE(menu.capturing);
-    EXPECT_EQ(Apply(&menu, {MenuBack}, &settings), MenuStays);
-    EXPECT_FALSE(menu.capturing);
-    EXPECT_EQ(settings.pad[ActionJump].codes[0], SDL_CONTROLLER_BUTTON_A);
-    Apply(&menu, {MenuTake}, &settings);
-    CaptureBinding(&menu, true, SDL_CONTROLLER_BUTTON_Y, &settings);
-    EXPECT_EQ(settings.pad[ActionJump].codes[0], SDL_CONTROLLER_BUTTON_Y);
-    EXPECT_EQ(settings.pad[ActionAuto].count, 0) << "auto lost Y";
-
-    // Everything back as it was.
-    menu.row = RowDefaultKeys;
-    Apply(&menu, {MenuTake}, &settings);
-    const PlayerSettings defaults = DefaultPlayerSettings();
-    for (int action = 0; action < ActionCount; ++action) {
-        EXPECT_FALSE(BindingsDiffer(settings.keys[action], defaults.keys[action])) << action;
-        EXPECT_FALSE(BindingsDiffer(settings.pad[action], defaults.pad[action])) << action;
-    }
-}
 
 void TapNamedKey(SDL_Keycode label, SDL_Scancode key, int times = 1) {
     for (int i = 0; i < times; ++i) {
@@ -118,7 +31,7 @@ TEST(PauseMenuInTheWindow, KeysRebindJumpAndTheGameGoesOnWithIt) {
     ASSERT_EQ(StartGameProgram(), "");
     RunGameFrames(2);
     TapNamedKey(SDLK_p, SDL_SCANCODE_P);
-    TapNamedKey(SDLK_DOWN, SDL_SCANCODE_DOWN, ActionRow(ActionJump));
+    TapNamedKey(SDLK_DOWN, SDL_SCANCODE_DOWN, ActionMenuRow(ActionJump));
     TapNamedKey(SDLK_RETURN, SDL_SCANCODE_RETURN);
     TapNamedKey(SDLK_j, SDL_SCANCODE_J);
     TapNamedKey(SDLK_p, SDL_SCANCODE_P);
@@ -174,7 +87,7 @@ TEST(PauseMenuInTheWindow, ThePadRebindsJumpThroughTheMenu) {
             std::this_thread::sleep_for(std::chrono::milliseconds(60));
         };
         tap(SDL_CONTROLLER_BUTTON_START);
-        for (int row = 0; row < ActionRow(ActionJump); ++row) {
+        for (int row = 0; row < ActionMenuRow(ActionJump); ++row) {
             tap(SDL_CONTROLLER_BUTTON_DPAD_DOWN);
         }
         tap(SDL_CONTROLLER_BUTTON_DPAD_RIGHT);

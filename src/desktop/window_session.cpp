@@ -6,7 +6,7 @@
 #include "desktop/user_records.h"
 #include "platform/sdl/backend.h"
 #include "platform/sdl/file_read.h"
-#include "platform/sdl/overlay.h"
+#include "platform/sdl/front_link.h"
 #include "platform/sdl/user_files.h"
 #include "replay/replay_run.h"
 #include "screens.h"
@@ -26,14 +26,12 @@ Replay replay;
 ReplayPlayer player;
 
 void ShowRecords() {
-    std::vector<std::string> lines = RecordsLines(userRecords.games);
-    if (!userRecords.folder.empty()) {
-        lines.push_back("");
-        lines.push_back("S saves the last game's replay into");
-        lines.push_back(ReplaysFolder(userRecords));
-        lines.push_back("pyroskip --replay FILE plays one.");
-    }
-    SetRecordsLines(lines);
+    SetFrontRecords(&frontEnd, userRecords.games,
+                    userRecords.folder.empty() ? "" : ReplaysFolder(userRecords));
+}
+
+void ShowNotice(const std::string& text) {
+    ShowFrontNotice(&frontEnd, text);
 }
 
 void OnGameFinished() {
@@ -62,11 +60,25 @@ void SaveLastGame() {
     ShowRecords();
 }
 
-// The save key works away from play, where a notice would be in the way.
+// The save key works away from play, where a notice would be in the way;
+// the menu's row at any time.
 void OnSaveRequest() {
-    if (currentScreen != Play) {
+    const SaveAsked asked = TakeSaveRequest();
+    if (asked == SaveAskedByMenu || (asked == SaveAskedByKey && currentScreen != Play)) {
         SaveLastGame();
     }
+}
+
+// The pause and the background stand in the loop: no frame runs until the
+// game may go on. False once the end is requested.
+bool StandStill() {
+    while (WindowStandingStill()) {
+        if (ServeStandstillStep() != 0) {
+            return false;
+        }
+        OnSaveRequest();
+    }
+    return true;
 }
 
 // One frame of the game with the given word, as RunFrame plays it.
@@ -126,8 +138,7 @@ int RunWindowSession(const std::string& recordPath) {
     StartReplayRecorder(&recorder, !recordPath.empty());
     LoadUserRecords(&userRecords);
     ShowRecords();
-    SetReplaySaver(&SaveLastGame);
-    if (HandleMessages() == 0) {
+    if (HandleMessages() == 0 && StandStill()) {
         while (!EscapeHeld()) {
             // Polling draws nothing, so taking the input before the clear
             // changes no pixel.
@@ -136,12 +147,10 @@ int RunWindowSession(const std::string& recordPath) {
                 OnGameFinished();
             }
             Present();
-            if (HandleMessages() != 0) {
+            if (HandleMessages() != 0 || !StandStill()) {
                 break;
             }
-            if (TakeSaveRequest()) {
-                OnSaveRequest();
-            }
+            OnSaveRequest();
         }
     }
     ShutdownPlatform();
@@ -174,16 +183,16 @@ int PlayReplayInWindow(const std::string& path) {
         return -1;
     }
     StartUp();
-    EnableFastForward();
+    EnableFastForward(&frontEnd);
     // R shows the records here too; playing a replay adds nothing to them.
     LoadUserRecords(&userRecords);
     ShowRecords();
-    bool quit = HandleMessages() != 0;
+    bool quit = HandleMessages() != 0 || !StandStill();
     // The run-up to the kept part, unseen and unheard.
     SetSoundSilent(true);
     while (!quit && player.frame < replay.start) {
         PlayFrameFromReplay();
-        quit = player.frame % SkipFramesPerPump == 0 && HandleMessages() != 0;
+        quit = player.frame % SkipFramesPerPump == 0 && (HandleMessages() != 0 || !StandStill());
     }
     SetSoundSilent(false);
     ReanchorFramePacer();
@@ -192,19 +201,19 @@ int PlayReplayInWindow(const std::string& path) {
             quit = true;
             break;
         }
-        const int frames = FastForward() ? FastFrames : 1;
+        const int frames = frontEnd.fastForward ? FastFrames : 1;
         for (int i = 0; i < frames && !ReplayOver(player); ++i) {
             PlayFrameFromReplay();
         }
         Present();
-        quit = HandleMessages() != 0;
+        quit = HandleMessages() != 0 || !StandStill();
     }
     if (!quit) {
         ReportPlayback(path);
         // The last frame stays until the player leaves.
         while (!EscapeHeld()) {
             Present();
-            if (HandleMessages() != 0) {
+            if (HandleMessages() != 0 || !StandStill()) {
                 break;
             }
             TakeSaveRequest();

@@ -25,6 +25,7 @@ struct FrontRequests {
     bool volumesChanged;  // hear settings.musicVolume / effectsVolume
     bool muteToggled;     // sound off, or on again (FrontState.muted says which)
     bool saveReplay;      // the last finished game's replay, wherever the platform keeps it
+    bool saveReplayKey;   // the same by the save key (S): away from play only
     bool storeSettings;   // keep FrontState.storedText (settings.ini, localStorage)
     bool pauseChanged;    // the game stands still or goes on (sound fades)
 };
@@ -62,6 +63,10 @@ extern FrontState frontEnd;
 
 // A front end with the default settings, storing nothing.
 void ResetFront(FrontState* front);
+
+// The platform started again: no pause, no mute, no records view, notice or
+// mark; the settings stay.
+void RestartFront(FrontState* front);
 
 // ---- Settings ----------------------------------------------------------------
 // The stored text, read over the defaults: from now on changes are stored
@@ -110,6 +115,8 @@ FrontRequests FrontTakeRequests(FrontState* front);
 // Straight alpha ARGB (0xAARRGGBB), 800 x 600, laid over the game's picture
 // at the same scale: the dimming of a paused picture is part of it.
 constexpr uint32_t DimAlpha = 128;
+// The top of a menu row in the picture.
+int MenuRowY(int row);
 // Whether anything shows; while nothing does, there is nothing to lay over.
 bool FrontOverlayShown(const FrontState& front);
 // Draws what shows into `picture` (every pixel).

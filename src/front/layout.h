@@ -13,8 +13,8 @@ constexpr int FirstRowY = 72;
 constexpr int ActionsGap = 6;
 constexpr int LabelX = 170;
 constexpr int ValueX = 400;
-constexpr int KeysX = 350;
-constexpr int PadX = 500;
+constexpr int KeysColumnX = 350;
+constexpr int PadColumnX = 500;
 constexpr int CellWidth = 140;
 // The chosen row's box: inside the panel by this much at each side.
 constexpr int ChosenInset = 6;

@@ -24,16 +24,14 @@ declare -A sources=(
     [input_script]="tests/fuzz/input_script_check.cpp src/sim/input_script.cpp src/replay/input_words.cpp
                     src/replay/quote.cpp"
     [sim_options]="tests/fuzz/sim_options_check.cpp src/sim/options.cpp src/replay/quote.cpp"
-    [settings_text]="tests/fuzz/settings_text_check.cpp src/platform/sdl/player_settings.cpp"
+    [settings_text]="tests/fuzz/settings_text_check.cpp src/front/settings.cpp src/front/key_names.cpp"
     [sound_vetting]="tests/fuzz/sound_vetting_check.cpp src/platform/sound_vetting/sound_vetting.cpp"
 )
 declare -A checks=([input_script]=CheckInputScript [sim_options]=CheckSimOptions
                    [settings_text]=CheckSettingsText [sound_vetting]=CheckSoundVetting)
 # The mixer and its decoders are the system's, uninstrumented; a sound file
 # of a few frames is a few kilobytes.
-# SDL's key and button names are the system's too.
-declare -A libraries=([sound_vetting]="$(pkg-config --cflags --libs sdl2 SDL2_mixer)"
-                      [settings_text]="$(pkg-config --cflags --libs sdl2)")
+declare -A libraries=([sound_vetting]="$(pkg-config --cflags --libs sdl2 SDL2_mixer)")
 declare -A max_len=([sound_vetting]=16384)
 
 mkdir -p "$out"
