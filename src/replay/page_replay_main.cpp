@@ -14,6 +14,7 @@
 #include "replay/replay_file.h"
 #include "replay/replay_run.h"
 #include "shell.h"
+#include "shell/page_session.h"
 
 namespace {
 
@@ -31,6 +32,18 @@ const char* Out(const std::string& text) {
 }
 
 }  // namespace
+
+bool PageLastGame(const std::string& date, GameRecord* game) {
+    if (!HasFinishedGame(recorder)) {
+        return false;
+    }
+    *game = RecordOfGame(recorder.watch.lastFinished, date);
+    return true;
+}
+
+std::string PageKeptReplay() {
+    return HasFinishedGame(recorder) ? FinishedGameReplay(recorder) : "";
+}
 
 extern "C" {
 

@@ -24,10 +24,12 @@ add_custom_command(OUTPUT ${baked_glyphs}
 pyroskip_layers(BAKED_GLYPHS ${baked_glyphs})
 
 # The page's module: no main; the script calls its exports (the game's in
-# src/shell/page_main.cpp, the replays' in src/replay/page_replay_main.cpp,
-# the backend's in page_backend.cpp).
-add_executable(pyroskip-page src/shell/page_main.cpp src/replay/page_replay_main.cpp)
-target_link_libraries(pyroskip-page PRIVATE replay platform_web)
+# src/shell/page_main.cpp, the front end's in src/shell/page_front_main.cpp,
+# the replays' in src/replay/page_replay_main.cpp, the backend's in
+# page_backend.cpp).
+add_executable(pyroskip-page src/shell/page_main.cpp src/shell/page_front_main.cpp
+               src/replay/page_replay_main.cpp)
+target_link_libraries(pyroskip-page PRIVATE front replay platform_web)
 target_link_options(pyroskip-page PRIVATE -mexec-model=reactor -Wl,--strip-all)
 set_target_properties(pyroskip-page PROPERTIES OUTPUT_NAME pyroskip SUFFIX .wasm)
 
@@ -81,7 +83,7 @@ web_launcher(pyroskip-baked-text-check)
 set(site ${CMAKE_BINARY_DIR}/site)
 file(GLOB sound_files CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/BGMandSE/*)
 set(page_files)
-foreach(file index.html settings.js menu.js replays.js host.js)
+foreach(file index.html replays.js host.js)
   list(APPEND page_files ${CMAKE_SOURCE_DIR}/src/platform/web/${file})
 endforeach()
 add_custom_command(OUTPUT ${site}/index.html
