@@ -1,9 +1,10 @@
 # The libraries of src/ and the links each may have: the one description of
 # the layers, used by the Linux, Windows and WebAssembly builds alike.
 #
-# Each folder of src/ is one library; a file belongs to the library of the
-# folder it sits in, except a program's entry (main.cpp or NAME_main.cpp),
-# which the program that owns it builds. What differs between operating
+# Each folder of src/ is one library, and a file belongs to the library of
+# the folder it sits in; no library holds a program's entry. The programs are
+# the folders of src/programs/, each with its entry and the files only that
+# program builds, and link the libraries. What differs between operating
 # systems sits in file pairs: NAME_windows.cpp is built for Windows only,
 # NAME_posix.cpp for every other system, WASI included.
 
@@ -16,7 +17,6 @@ function(pyroskip_folder_sources out)
     else()
       list(FILTER folder_sources EXCLUDE REGEX "_windows\\.cpp$")
     endif()
-    list(FILTER folder_sources EXCLUDE REGEX "/([^/]*_)?main\\.cpp$")
     list(APPEND sources ${folder_sources})
   endforeach()
   set(${out} ${sources} PARENT_SCOPE)
@@ -81,11 +81,13 @@ function(pyroskip_layers)
     endif()
   endif()
 
-  # The headless backend; the browser's runner has no PNG encoder.
+  # The headless backend; the browser's runner has no PNG encoder
+  # (png_none.cpp in place of png.cpp).
   pyroskip_folder_sources(headless_sources platform/headless)
   if(PYROSKIP_WEB)
     list(FILTER headless_sources EXCLUDE REGEX "/png\\.cpp$")
-    list(APPEND headless_sources ${PROJECT_SOURCE_DIR}/src/platform/web/runner_no_png.cpp)
+  else()
+    list(FILTER headless_sources EXCLUDE REGEX "/png_none\\.cpp$")
   endif()
   add_library(platform_headless STATIC ${headless_sources})
   target_link_libraries(platform_headless PUBLIC ${glyph_source})

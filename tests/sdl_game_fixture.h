@@ -13,6 +13,7 @@
 
 #include "platform.h"
 #include "play/play_state.h"
+#include "replay/frame_step.h"
 #include "shell/shell.h"
 
 namespace sdlgame {
@@ -140,10 +141,21 @@ inline void TapLabelledKey(SDL_Keycode label, SDL_Scancode key) {
     ASSERT_EQ(SDL_PushEvent(&event), 1) << SDL_GetError();
 }
 
+// One frame of the window's loop: false when Escape ends it first.
+inline bool WindowFrame() {
+    if (EscapeHeld()) {
+        return false;
+    }
+    FrameStep step = PollStep(nullptr);
+    StepFrame(&step);
+    Present();
+    return true;
+}
+
 // The loop's message handling, then one frame.
 inline void RunGameFrame() {
     ASSERT_EQ(HandleMessages(), 0);
-    ASSERT_TRUE(RunFrame());
+    ASSERT_TRUE(WindowFrame());
 }
 
 inline void RunGameFrames(int count) {

@@ -8,6 +8,7 @@
 #include "platform/sdl/file_read.h"
 #include "platform/sdl/overlay.h"
 #include "platform/sdl/user_files.h"
+#include "replay/frame_step.h"
 #include "replay/replay_run.h"
 #include "screens.h"
 #include "shell.h"
@@ -69,12 +70,6 @@ void OnSaveRequest() {
     }
 }
 
-// One frame of the game with the given word, as RunFrame plays it.
-void PlayFrameFromReplay() {
-    UpdateFrame(NextReplayWord(&player));
-    CheckReplayFrame(&player);
-}
-
 // The verdict of a replay played to its end, as the runner words it.
 void ReportPlayback(const std::string& path) {
     if (player.firstBadFrame >= 0) {
@@ -127,12 +122,10 @@ int RunWindowSession(const std::string& recordPath) {
     LoadUserRecords(&userRecords);
     ShowRecords();
     SetReplaySaver(&SaveLastGame);
+    FrameStep step = PollStep(&recorder);
     if (HandleMessages() == 0) {
         while (!EscapeHeld()) {
-            // Polling draws nothing, so taking the input before the clear
-            // changes no pixel.
-            UpdateFrame(PollInputWord());
-            if (RecordFrame(&recorder, padBits)) {
+            if (StepFrame(&step)) {
                 OnGameFinished();
             }
             Present();
@@ -178,11 +171,12 @@ int PlayReplayInWindow(const std::string& path) {
     // R shows the records here too; playing a replay adds nothing to them.
     LoadUserRecords(&userRecords);
     ShowRecords();
+    FrameStep step = ReplayStep(&player);
     bool quit = HandleMessages() != 0;
     // The run-up to the kept part, unseen and unheard.
     SetSoundSilent(true);
     while (!quit && player.frame < replay.start) {
-        PlayFrameFromReplay();
+        StepFrame(&step);
         quit = player.frame % SkipFramesPerPump == 0 && HandleMessages() != 0;
     }
     SetSoundSilent(false);
@@ -194,7 +188,7 @@ int PlayReplayInWindow(const std::string& path) {
         }
         const int frames = FastForward() ? FastFrames : 1;
         for (int i = 0; i < frames && !ReplayOver(player); ++i) {
-            PlayFrameFromReplay();
+            StepFrame(&step);
         }
         Present();
         quit = HandleMessages() != 0;

@@ -8,6 +8,7 @@
 #include "platform/core/standard_streams.h"
 #include "platform/headless/headless.h"
 #include "platform/headless/png.h"
+#include "replay/frame_step.h"
 #include "replay/quote.h"
 #include "replay/replay_file.h"
 #include "replay/replay_run.h"
@@ -145,14 +146,11 @@ int main(int argc, char** argv) {
     InitPlatform();
     LogFrameHeader(-1);
     StartUp();
-    ScriptCursor cursor{0, 0};
+    FrameStep step = replaying ? ReplayStep(&player) : ScriptStep(&script.runs);
     for (int frame = 0; frame < frames; ++frame) {
-        headless.padBits = replaying ? NextReplayWord(&player) : NextScriptWord(script, &cursor);
         LogFrameHeader(frame);
-        RunFrame();
-        if (replaying) {
-            CheckReplayFrame(&player);
-        }
+        StepFrame(&step);
+        Present();
         if (outputs.trace.file != nullptr) {
             WriteTraceLine(outputs.trace.file, frame);
         }
