@@ -45,6 +45,10 @@ function(pyroskip_layers)
 
   add_library(platform_api INTERFACE)
   target_include_directories(platform_api INTERFACE ${PROJECT_SOURCE_DIR}/src/platform/api)
+  # The window backend's calls around the game (its start, its settings, its
+  # terminal), for the programs and the front end; never the game's.
+  add_library(platform_window_api INTERFACE)
+  target_include_directories(platform_window_api INTERFACE ${PROJECT_SOURCE_DIR}/src)
 
   # The rasterizer, colours, the generator, the frame schedule, the calls log.
   pyroskip_layer(platform_core platform/core STATIC INCLUDE src LINKS platform_api)
@@ -75,7 +79,7 @@ function(pyroskip_layers)
     pyroskip_layer(platform_sound_vetting platform/sound_vetting STATIC INCLUDE src)
     # The window backend.
     pyroskip_layer(platform_sdl platform/sdl STATIC
-                   LINKS platform_text_ttf platform_sound_vetting sdl2_libs)
+                   LINKS platform_text_ttf platform_sound_vetting platform_window_api sdl2_libs)
     if(WIN32)
       target_link_libraries(platform_sdl PRIVATE winmm)  # the 1 ms timer of older Windows
     endif()
@@ -125,6 +129,8 @@ set(pyroskip_layering_probes
   "screens_includes_shell:game_screens:1"
   "sound_vetting_includes_sdl:platform_sound_vetting:1"
   "shell_includes_replay:game:1"
+  "shell_includes_window_api:game:1"
+  "desktop_includes_window_api:desktop:0"
   "headless_includes_shell:platform_headless:1"
   "page_backend_includes_shell:platform_web:1")
 

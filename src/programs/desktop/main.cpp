@@ -5,7 +5,8 @@
 #include <string>
 
 #include "desktop/window_session.h"
-#include "shell.h"
+#include "platform.h"
+#include "platform/window_api/window_api.h"
 
 namespace {
 
