@@ -11,6 +11,7 @@
 
 #include "game_fixture.h"
 #include "platform/core/random.h"
+#include "replay/frame_step.h"
 #include "replay/input_words.h"
 #include "replay/replay_file.h"
 #include "replay/replay_run.h"
@@ -69,11 +70,11 @@ Recorded Record(const std::string& scriptText, uint32_t seed) {
     ReplayRecorder recorder;
     StartReplayRecorder(&recorder, true);
     const RecorderLists lists = ListsOf(recorder);
-    ScriptCursor cursor{0, 0};
+    FrameStep step = ScriptStep(&script.runs);
+    step.recorder = &recorder;
     for (uint64_t frame = 0; frame < script.totalFrames; ++frame) {
-        headless.padBits = NextScriptWord(script, &cursor);
-        RunFrame();
-        RecordFrame(&recorder, padBits);
+        StepFrame(&step);
+        Present();
     }
     Recorded recorded;
     recorded.moved = !(ListsOf(recorder) == lists);
@@ -153,10 +154,10 @@ TEST(ReplayRecording, KeptGameHoldsItsRunUpAndPlaysBackWithEveryCheckAgreeing) {
     StartCountingDraws();
     InitPlatform();
     StartUp();
+    FrameStep step = ReplayStep(&player);
     while (!ReplayOver(player)) {
-        headless.padBits = NextReplayWord(&player);
-        RunFrame();
-        CheckReplayFrame(&player);
+        StepFrame(&step);
+        Present();
     }
     EXPECT_EQ(player.firstBadFrame, -1);
     EXPECT_EQ(player.nextCheck, replay.checks.size());

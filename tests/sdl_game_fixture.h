@@ -14,6 +14,7 @@
 #include "platform.h"
 #include "platform/sdl/backend.h"
 #include "play/play_state.h"
+#include "replay/frame_step.h"
 #include "shell/shell.h"
 
 namespace sdlgame {
@@ -155,10 +156,21 @@ inline int HandleLoopMessages() {
     return 0;
 }
 
+// One frame of the window's loop: false when Escape ends it first.
+inline bool WindowFrame() {
+    if (EscapeHeld()) {
+        return false;
+    }
+    FrameStep step = PollStep(nullptr);
+    StepFrame(&step);
+    Present();
+    return true;
+}
+
 // The loop's message handling, then one frame.
 inline void RunGameFrame() {
     ASSERT_EQ(HandleLoopMessages(), 0);
-    ASSERT_TRUE(RunFrame());
+    ASSERT_TRUE(WindowFrame());
 }
 
 inline void RunGameFrames(int count) {

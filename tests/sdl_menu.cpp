@@ -41,7 +41,7 @@ TEST(PauseMenuInTheWindow, KeysRebindJumpAndTheGameGoesOnWithIt) {
     EXPECT_FALSE(GamePaused());
     ASSERT_EQ(CurrentSettings().keys[ActionJump].count, 1);
     EXPECT_EQ(CurrentSettings().keys[ActionJump].codes[0], SDLK_j);
-    ASSERT_TRUE(RunFrame());
+    ASSERT_TRUE(WindowFrame());
     RunGameFrames(2);
 
     TapKey(SDL_SCANCODE_Z);
@@ -52,7 +52,7 @@ TEST(PauseMenuInTheWindow, KeysRebindJumpAndTheGameGoesOnWithIt) {
     TapNamedKey(SDLK_j, SDL_SCANCODE_J);
     ASSERT_EQ(HandleMessages(), 0);
     EXPECT_FALSE(GamePaused());
-    ASSERT_TRUE(RunFrame());
+    ASSERT_TRUE(WindowFrame());
     RunGameFrames(2);
     EXPECT_EQ(currentScreen, Title) << "the J that left the menu started a game";
     TapKey(SDL_SCANCODE_J);
@@ -121,7 +121,7 @@ TEST(PauseMenuInTheWindow, ThePadRebindsJumpThroughTheMenu) {
     EXPECT_EQ(settings.keys[ActionJump].codes[0], SDLK_z) << "the keys stay";
     EXPECT_EQ(settings.pad[ActionSlow].codes[0], SDL_CONTROLLER_BUTTON_B) << "slow stays";
 
-    ASSERT_TRUE(RunFrame());
+    ASSERT_TRUE(WindowFrame());
     RunGameFrames(2);
     EXPECT_EQ(currentScreen, Title);
     SDL_JoystickSetVirtualButton(pad.handle, SDL_CONTROLLER_BUTTON_X, 1);

@@ -203,7 +203,7 @@ TEST_P(StandstillTest, NothingMovesOrSoundsUntilTheGameComesBackAndGoesOn) {
 
     // The pause's key is not part of the game's input, and play goes on: a
     // second of the game's clock is 61 frames.
-    ASSERT_TRUE(RunFrame());
+    ASSERT_TRUE(WindowFrame());
     EXPECT_EQ(padBits, 0u);
     RunGameFrames(60);
     EXPECT_EQ(playState.timeLeft, before.timeLeft - 1);

@@ -10,6 +10,7 @@
 #include "platform/sdl/file_read.h"
 #include "platform/sdl/front_link.h"
 #include "platform/sdl/user_files.h"
+#include "replay/frame_step.h"
 #include "replay/replay_run.h"
 #include "screens.h"
 #include "shell.h"
@@ -89,12 +90,6 @@ bool StandStill() {
     return true;
 }
 
-// One frame of the game with the given word, as RunFrame plays it.
-void PlayFrameFromReplay() {
-    UpdateFrame(NextReplayWord(&player));
-    CheckReplayFrame(&player);
-}
-
 // The verdict of a replay played to its end, as the runner words it.
 void ReportPlayback(const std::string& path) {
     if (player.firstBadFrame >= 0) {
@@ -146,12 +141,10 @@ int RunWindowSession(const std::string& recordPath) {
     StartReplayRecorder(&recorder, !recordPath.empty());
     LoadUserRecords(&userRecords);
     ShowRecords();
+    FrameStep step = PollStep(&recorder);
     if (HandleMessages() == 0 && StandStill()) {
         while (!EscapeHeld()) {
-            // Polling draws nothing, so taking the input before the clear
-            // changes no pixel.
-            UpdateFrame(PollInputWord());
-            if (RecordFrame(&recorder, padBits)) {
+            if (StepFrame(&step)) {
                 OnGameFinished();
             }
             Present();
@@ -195,6 +188,7 @@ int PlayReplayInWindow(const std::string& path) {
     // R shows the records here too; playing a replay adds nothing to them.
     LoadUserRecords(&userRecords);
     ShowRecords();
+    FrameStep step = ReplayStep(&player);
     bool quit = HandleMessages() != 0 || !StandStill();
     // The run-up to the kept part, unseen and unheard: nothing drawn, and
     // its progress shown over the empty picture.
@@ -202,7 +196,7 @@ int PlayReplayInWindow(const std::string& path) {
     KeepFrameCalls(false);
     int shownAt = MillisecondClock() - SkipMillisecondsPerProgress;
     while (!quit && player.frame < replay.start) {
-        PlayFrameFromReplay();
+        StepFrame(&step);
         if (player.frame % SkipFramesPerPump != 0) {
             continue;
         }
@@ -224,7 +218,7 @@ int PlayReplayInWindow(const std::string& path) {
         }
         const int frames = frontEnd.fastForward ? FastFrames : 1;
         for (int i = 0; i < frames && !ReplayOver(player); ++i) {
-            PlayFrameFromReplay();
+            StepFrame(&step);
         }
         Present();
         quit = HandleMessages() != 0 || !StandStill();

@@ -38,21 +38,12 @@ bool WatchFrame(GameWatch* watch, int64_t frame) {
 }
 
 void StartReplayPlayer(ReplayPlayer* player, const Replay* replay) {
-    *player = {replay, 0, 0, 0, HashStart, 0, -1, {Title, {}, {}, 0}};
+    *player = {replay, {0, 0}, 0, HashStart, 0, -1, {Title, {}, {}, 0}};
     SetRunSeeds(replay->seeds);
 }
 
 uint32_t NextReplayWord(ReplayPlayer* player) {
-    const Replay& replay = *player->replay;
-    if (player->run >= replay.runs.size()) {
-        return 0;
-    }
-    const WordRun& run = replay.runs[player->run];
-    if (++player->frameInRun >= run.frames) {
-        ++player->run;
-        player->frameInRun = 0;
-    }
-    return run.padBits;
+    return NextWord(player->replay->runs, &player->cursor);
 }
 
 void CheckReplayFrame(ReplayPlayer* player) {

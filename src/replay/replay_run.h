@@ -35,8 +35,7 @@ bool WatchFrame(GameWatch* watch, int64_t frame);
 // ---- Playing ---------------------------------------------------------------
 struct ReplayPlayer {
     const Replay* replay;
-    size_t run;
-    uint64_t frameInRun;
+    WordCursor cursor;
     int64_t frame;  // frames played
     uint64_t hash;
     size_t nextCheck;

@@ -3,6 +3,7 @@
 #include "platform/core/call_log.h"
 #include "platform/core/random.h"
 #include "platform/headless/headless.h"
+#include "replay/frame_step.h"
 #include "shell/shell.h"
 
 void PlayReplayThrough(const Replay& replay, ReplayPlayer* player) {
@@ -17,10 +18,10 @@ void PlayReplayThrough(const Replay& replay, ReplayPlayer* player) {
     StartReplayPlayer(player, &replay);
     InitPlatform();
     StartUp();
+    FrameStep step = ReplayStep(player);
     while (!ReplayOver(*player)) {
-        headless.padBits = NextReplayWord(player);
-        RunFrame();
-        CheckReplayFrame(player);
+        StepFrame(&step);
+        Present();
     }
     ShutdownPlatform();
 }

@@ -11,6 +11,7 @@
 
 #include "platform/frame/frame_calls.h"
 #include "platform/headless/headless.h"
+#include "replay/frame_step.h"
 #include "replay/replay_run.h"
 #include "shell/shell.h"
 #include "sim/input_script.h"
@@ -51,12 +52,12 @@ int main(int argc, char** argv) {
     StartUp();
     ReplayRecorder recorder;
     StartReplayRecorder(&recorder, !kept);
-    ScriptCursor cursor{0, 0};
+    FrameStep step = ScriptStep(&script.runs);
+    step.recorder = &recorder;
     bool finished = false;
     for (uint64_t frame = 0; frame < script.totalFrames; ++frame) {
-        headless.padBits = NextScriptWord(script, &cursor);
-        RunFrame();
-        finished |= RecordFrame(&recorder, padBits);
+        finished |= StepFrame(&step);
+        Present();
     }
     ShutdownPlatform();
     if (kept && !finished) {

@@ -7,6 +7,7 @@
 #include "front/settings.h"
 #include "platform/core/pacer.h"
 #include "platform/sdl/quiet_stderr.h"
+#include "platform/window_api/window_api.h"
 
 // window.cpp: window, renderer and the streaming texture.
 // False after one line on stderr naming the cause.

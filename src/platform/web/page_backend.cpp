@@ -1,5 +1,5 @@
 // The backend of the browser page. The page's script (host.js) owns the real
-// loop: it calls the game's exports (src/shell/page_main.cpp) once per game
+// loop: it calls the game's exports (src/programs/page/) once per game
 // frame with the input word it gathered from keys, pads and touch, and takes
 // the RGBA picture through the exports below. Sounds and the clock are the
 // script's, reached through imports.

@@ -6,6 +6,8 @@
 
 #include "desktop/window_session.h"
 #include "front/settings.h"
+#include "platform.h"
+#include "platform/window_api/window_api.h"
 #include "shell.h"
 
 namespace {

@@ -12,12 +12,12 @@
 
 #include "front/front.h"
 #include "front/key_names.h"
+#include "page_session.h"
 #include "platform.h"
 #include "platform/core/pad_dead_zone.h"
 #include "platform/web/page.h"
 #include "replay/records.h"
 #include "replay/replay_file.h"
-#include "shell/page_session.h"
 
 namespace {
 

@@ -1,4 +1,4 @@
-// The page's replays, beside the game's exports (src/shell/page_main.cpp):
+// The page's replays, beside the game's exports (game_exports.cpp):
 // every game the page plays is recorded, so that the last finished one can
 // be downloaded, and a replay file opened on the page is played in place of
 // the player's input. The page's script passes text in through one buffer and
@@ -7,20 +7,23 @@
 #include <cstdio>
 #include <string>
 
+#include "page_session.h"
 #include "platform.h"
 #include "platform/frame/frame_calls.h"
 #include "platform/web/page.h"
+#include "player_frames.h"
+#include "replay/frame_step.h"
 #include "replay/records.h"
 #include "replay/replay_file.h"
 #include "replay/replay_run.h"
 #include "shell.h"
-#include "shell/page_session.h"
 
 namespace {
 
 ReplayRecorder recorder;
 Replay watched;
 ReplayPlayer player;
+FrameStep watchStep;
 bool watching = false;
 // Text handed in by the page, and the last text handed out.
 std::string input;
@@ -57,11 +60,12 @@ PYROSKIP_EXPORT("pyroskip_text_buffer") char* PyroskipTextBuffer(int size) {
 // Right after pyroskip_start, before the first frame.
 PYROSKIP_EXPORT("pyroskip_record_start") void PyroskipRecordStart() {
     StartReplayRecorder(&recorder, false);
+    playerFrames.step.recorder = &recorder;
 }
 
 // After each of the player's frames: 1 on the frame a game finished.
 PYROSKIP_EXPORT("pyroskip_record_frame") int PyroskipRecordFrame() {
-    return RecordFrame(&recorder, padBits) ? 1 : 0;
+    return playerFrames.gameFinished ? 1 : 0;
 }
 
 // The last finished game, as JSON: level, AUTO, won, tenths of a second
@@ -100,6 +104,7 @@ PYROSKIP_EXPORT("pyroskip_watch_start") void PyroskipWatchStart() {
     }
     watching = true;
     StartReplayPlayer(&player, &watched);
+    watchStep = ReplayStep(&player);
     StartPage(watched.seeds.platformStart);
     SetRunSeeds(watched.seeds);
     StartUp();
@@ -113,9 +118,8 @@ PYROSKIP_EXPORT("pyroskip_watch_skip") int PyroskipWatchSkip(int frames) {
     }
     KeepFrameCalls(false);
     for (int i = 0; i < frames && player.frame < watched.start; ++i) {
-        SetPageInputWord(NextReplayWord(&player));
-        RunFrame();
-        CheckReplayFrame(&player);
+        StepFrame(&watchStep);
+        Present();
     }
     KeepFrameCalls(true);
     return static_cast<int>(watched.start - player.frame);
@@ -126,9 +130,8 @@ PYROSKIP_EXPORT("pyroskip_watch_frame") int PyroskipWatchFrame() {
     if (!watching || ReplayOver(player)) {
         return 0;
     }
-    SetPageInputWord(NextReplayWord(&player));
-    RunFrame();
-    CheckReplayFrame(&player);
+    StepFrame(&watchStep);
+    Present();
     return 1;
 }
 

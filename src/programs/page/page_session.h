@@ -1,5 +1,5 @@
-// What the page's replays (src/replay/page_replay_main.cpp) tell the page's
-// front end (page_front_main.cpp): the last finished game and its replay.
+// What the page's replays (replay_exports.cpp) tell the page's
+// front end (front_exports.cpp): the last finished game and its replay.
 #pragma once
 
 #include <string>

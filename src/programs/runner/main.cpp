@@ -10,6 +10,7 @@
 #include "platform/headless/headless.h"
 #include "platform/headless/png.h"
 #include "replay/daily.h"
+#include "replay/frame_step.h"
 #include "replay/quote.h"
 #include "replay/replay_file.h"
 #include "replay/replay_run.h"
@@ -184,19 +185,14 @@ int main(int argc, char** argv) {
         StartReplayRecorder(&recorder, true);
         recorder.daily = options.daily;
     }
-    ScriptCursor cursor{0, 0};
+    FrameStep step = replaying ? ReplayStep(&player) : ScriptStep(&script.runs);
+    step.recorder = recording ? &recorder : nullptr;
     for (int frame = 0; frame < frames; ++frame) {
-        headless.padBits = replaying ? NextReplayWord(&player) : NextScriptWord(script, &cursor);
         const bool pictureWanted = !outputs.pngDir.empty() && frame % outputs.every == 0;
         KeepFrameCalls(pictureWanted);
         LogFrameHeader(frame);
-        RunFrame();
-        if (replaying) {
-            CheckReplayFrame(&player);
-        }
-        if (recording) {
-            RecordFrame(&recorder, padBits);
-        }
+        StepFrame(&step);
+        Present();
         // The verdict is known: the outputs end with the frame that differs.
         const bool differs = options.verify && player.firstBadFrame >= 0;
         if (outputs.trace.file != nullptr) {
