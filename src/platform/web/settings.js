@@ -130,7 +130,19 @@ const PyroskipSettings = (() => {
         }
     }
 
-    return { Actions, StorageKey, defaults, parse, format, effective, load, save };
+    // The screen language ('ja' or 'en') the browser's first language names,
+    // by the module's rule: `exports` are the module's, `tag` is
+    // navigator.languages[0] (undefined names none: the game's own).
+    function systemLanguage(exports, tag) {
+        const bytes = new TextEncoder().encode(String(tag ?? '')).subarray(0, 63);
+        const at = exports.pyroskip_language_tag();
+        const memory = new Uint8Array(exports.memory.buffer, at, bytes.length + 1);
+        memory.set(bytes);
+        memory[bytes.length] = 0;
+        return exports.pyroskip_language_of_tag() === 1 ? 'en' : 'ja';
+    }
+
+    return { Actions, StorageKey, defaults, parse, format, effective, load, save, systemLanguage };
 })();
 
 if (typeof module !== 'undefined') {
