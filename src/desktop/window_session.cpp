@@ -144,6 +144,11 @@ int RunWindowSession(const std::string& recordPath) {
             }
         }
     }
+    // Left during play: the game is kept in the records as quit.
+    GameOutcome quit;
+    if (GameInPlay(recorder.watch, recorder.session.totalFrames - 1, &quit)) {
+        AddGameRecord(&userRecords, RecordOfGame(quit, LocalDate()));
+    }
     ShutdownPlatform();
     if (recordPath.empty()) {
         return 0;

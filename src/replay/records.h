@@ -25,9 +25,12 @@ struct GameRecord {
     int tenths;  // tenths of a second survived
     int hits;
     std::string replay;  // the saved replay's file name, "" when none was kept
+    // Ended by quitting the game during play: neither won nor lost.
+    bool quit = false;
 };
 
-// The record of a finished game on `date`.
+// The record of a finished game on `date`; of a game quit during play when
+// `game` is not finished.
 GameRecord RecordOfGame(const GameOutcome& game, const std::string& date);
 
 // An empty text is an empty history. False with "line N: ..." when the text
@@ -35,14 +38,18 @@ GameRecord RecordOfGame(const GameOutcome& game, const std::string& date);
 bool ParseHistory(const std::string& text, std::vector<GameRecord>* records, std::string* error);
 std::string FormatHistory(const std::vector<GameRecord>& records);
 
+// The player's own games and, apart, the games played in AUTO mode, which
+// are never a record of the player's.
 struct LevelRecords {
     int played;
     int cleared;
     // Indices into the history, -1 when there is none: the longest survival
-    // (the first of equals, unless a later one kept its replay), and the
-    // cleared game with the fewest hits.
+    // of a game won or lost (the first of equals, unless a later one kept its
+    // replay), and the cleared game with the fewest hits.
     int bestSurvival;
     int fewestHits;
+    int autoPlayed;
+    int autoCleared;
 };
 
 void SumRecords(const std::vector<GameRecord>& records, LevelRecords (&levels)[RecordLevels]);
