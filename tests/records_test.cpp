@@ -131,8 +131,8 @@ TEST(Records, AutoGamesCountApartAndQuitGamesAreKeptButAreNoBest) {
     const std::vector<std::string> lines = RecordsLines(games);
     EXPECT_EQ(lines[1], "  1        2        0  12.5 s" + std::string(9, ' ') + "-" +
                             std::string(20, ' ') + "3, 1");
-    EXPECT_EQ(lines[2], "  2        1        0  -" + std::string(14, ' ') + "-" +
-                            std::string(20, ' ') + "-");
+    EXPECT_EQ(lines[2],
+              "  2        1        0  -" + std::string(14, ' ') + "-" + std::string(20, ' ') + "-");
     // The AUTO game's replay is no record's.
     for (const std::string& line : lines) {
         EXPECT_EQ(line.find("a.replay"), std::string::npos) << line;

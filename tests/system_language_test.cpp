@@ -1,9 +1,9 @@
+#include "platform/core/system_language.h"
+
 #include <gtest/gtest.h>
 
 #include <cstdlib>
 #include <string>
-
-#include "platform/core/system_language.h"
 
 namespace {
 

@@ -126,8 +126,8 @@ GameRecord RecordOfGame(const GameOutcome& game, const std::string& date) {
     const int64_t frames = game.endFrame - game.startFrame;
     int64_t tenths = frames * 10 / FramesPerSecond;
     tenths = tenths < 0 ? 0 : (tenths > MaxTenths ? MaxTenths : tenths);
-    GameRecord record = {date,           game.level, game.autoMode, game.won,
-                         static_cast<int>(tenths), game.hitsTaken, ""};
+    GameRecord record = {
+        date, game.level, game.autoMode, game.won, static_cast<int>(tenths), game.hitsTaken, ""};
     record.quit = !game.finished;
     return record;
 }
@@ -185,8 +185,8 @@ std::string FormatHistory(const std::vector<GameRecord>& records) {
         std::string(Magic) + std::to_string(RecordsFormatVersion) + "\n" + ColumnsComment + "\n";
     for (const GameRecord& r : records) {
         text += r.date + " " + std::to_string(r.level) + " " + (r.autoMode ? "AUTO" : "-") + " " +
-                Outcome(r) + " " + Seconds(r.tenths) + " " + std::to_string(r.hits) +
-                " " + (r.replay.empty() ? "-" : r.replay) + "\n";
+                Outcome(r) + " " + Seconds(r.tenths) + " " + std::to_string(r.hits) + " " +
+                (r.replay.empty() ? "-" : r.replay) + "\n";
     }
     return text;
 }
@@ -235,7 +235,8 @@ std::vector<std::string> RecordsLines(const std::vector<GameRecord>& records) {
     LevelRecords levels[RecordLevels];
     SumRecords(records, levels);
     std::vector<std::string> lines;
-    lines.push_back("Level  Played  Cleared  Best survival  Fewest hits cleared  AUTO played, cleared");
+    lines.push_back(
+        "Level  Played  Cleared  Best survival  Fewest hits cleared  AUTO played, cleared");
     std::vector<std::string> replays;
     char row[160];
     for (int level = 1; level <= RecordLevels; ++level) {
