@@ -4,6 +4,7 @@
 #include "platform.h"
 #include "platform/core/pad_dead_zone.h"
 #include "platform/sdl/backend.h"
+#include "platform/sdl/dropped_file.h"
 #include "platform/sdl/input_mapping.h"
 #include "platform/sdl/menu.h"
 #include "platform/sdl/overlay.h"
@@ -306,6 +307,10 @@ bool PumpEvents() {
                 break;
             case SDL_CONTROLLERDEVICEREMOVED:
                 HandlePadRemoved(event.cdevice.which);
+                break;
+            case SDL_DROPFILE:
+                KeepDroppedFile(event.drop.file);
+                SDL_free(event.drop.file);
                 break;
             case SDL_RENDER_TARGETS_RESET:
             case SDL_RENDER_DEVICE_RESET:
