@@ -49,11 +49,9 @@ cp "$here/pyroskip-mime.xml" "$tmp"
 chmod 644 "$tmp"
 mv "$tmp" "$mime"
 trap - EXIT
-# The desktop reads the database built from the packages, where the tools are.
+# The desktop reads the database built from the packages, where the tool is;
+# the launcher's MimeType is read from the launcher itself.
 if command -v update-mime-database >/dev/null 2>&1; then
     update-mime-database "$data/mime" >/dev/null 2>&1 || true
-fi
-if command -v update-desktop-database >/dev/null 2>&1; then
-    update-desktop-database "$apps" >/dev/null 2>&1 || true
 fi
 echo "Pyroskip is in the menu now ($launcher)."
