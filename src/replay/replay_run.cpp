@@ -37,6 +37,18 @@ bool WatchFrame(GameWatch* watch, int64_t frame) {
     return false;
 }
 
+bool GameInPlay(const GameWatch& watch, int64_t lastFrame, GameOutcome* game) {
+    if (watch.screen != Play) {
+        return false;
+    }
+    *game = watch.current;
+    game->finished = false;
+    game->won = false;
+    game->endFrame = lastFrame;
+    game->hitsTaken = StartingHitPoints - playState.hp;
+    return true;
+}
+
 void StartReplayPlayer(ReplayPlayer* player, const Replay* replay) {
     *player = {replay, {0, 0}, 0, HashStart, 0, -1, {Title, {}, {}, 0}};
     SetRunSeeds(replay->seeds);

@@ -31,6 +31,9 @@ struct GameWatch {
 
 // After each frame. True on the frame a game finished.
 bool WatchFrame(GameWatch* watch, int64_t frame);
+// When the run is left during play: the game in progress up to `lastFrame`,
+// unfinished (a game quit). False when no game is in play.
+bool GameInPlay(const GameWatch& watch, int64_t lastFrame, GameOutcome* game);
 
 // ---- Playing ---------------------------------------------------------------
 struct ReplayPlayer {

@@ -6,6 +6,7 @@
 #include "front/front.h"
 #include "platform.h"
 #include "platform/sdl/backend.h"
+#include "platform/sdl/dropped_file.h"
 #include "platform/sdl/front_link.h"
 
 namespace {
@@ -126,6 +127,10 @@ bool PumpEvents() {
                 break;
             case SDL_CONTROLLERDEVICEREMOVED:
                 HandlePadRemoved(event.cdevice.which);
+                break;
+            case SDL_DROPFILE:
+                KeepDroppedFile(event.drop.file);
+                SDL_free(event.drop.file);
                 break;
             case SDL_RENDER_TARGETS_RESET:
             case SDL_RENDER_DEVICE_RESET:

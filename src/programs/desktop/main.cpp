@@ -19,6 +19,7 @@ constexpr int MaxScale = 8;
 const char* const Usage =
     "usage: pyroskip [--calm] [--language ja|en] [--fullscreen] [--scale N]\n"
     "                [--record FILE | --replay FILE] [--help] [--version]\n"
+    "       pyroskip FILE.replay   (plays it, as --replay does)\n"
     "A one-screen arcade game: dodge the bombs for 60 seconds.\n"
     "Keys: arrows walk (title: level and corridor display), Z jumps and starts,\n"
     "X walks slowly, down ducks, hold A for AUTO when starting, P pauses (and\n"
@@ -63,6 +64,12 @@ void PrintUsage() {
         separator, length > 0 ? installed : "../share/pyroskip/", separator);
 }
 
+// A refused start: shown to a player with no terminal as well.
+int Refused(int status) {
+    ReportStartFailure();
+    return status;
+}
+
 // 0 once everything printed has gone out; a closed or full stdout is a
 // failure.
 int Written(FILE* stream) {
@@ -79,6 +86,12 @@ int main(int argc, char** argv) {
     int language = -1;  // not given
     std::string recordPath;
     std::string replayPath;
+    // A file alone, as a file manager or a drop on the program gives it, is
+    // a replay to play.
+    if (argc == 2 && argv[1][0] != '-' && argv[1][0] != '\0') {
+        replayPath = argv[1];
+        argc = 1;
+    }
     for (int i = 1; i < argc; ++i) {
         if (std::strcmp(argv[i], "--help") == 0 || std::strcmp(argv[i], "-h") == 0) {
             PrintUsage();
@@ -96,7 +109,7 @@ int main(int argc, char** argv) {
             const char* value = i + 1 < argc ? argv[i + 1] : "";
             if (std::strcmp(value, "ja") != 0 && std::strcmp(value, "en") != 0) {
                 std::fprintf(stderr, "pyroskip: --language takes ja or en\n");
-                return ExitBadOption;
+                return Refused(ExitBadOption);
             }
             language = std::strcmp(argv[++i], "en") == 0 ? LanguageEnglish : LanguageJapanese;
             continue;
@@ -109,7 +122,7 @@ int main(int argc, char** argv) {
             if (i + 1 == argc || ParseScale(argv[i + 1]) == 0) {
                 std::fprintf(stderr, "pyroskip: --scale takes a whole number from 1 to %d\n",
                              MaxScale);
-                return ExitBadOption;
+                return Refused(ExitBadOption);
             }
             scale = ParseScale(argv[++i]);
             continue;
@@ -118,20 +131,20 @@ int main(int argc, char** argv) {
             const bool record = std::strcmp(argv[i], "--record") == 0;
             if (i + 1 == argc || argv[i + 1][0] == '\0') {
                 std::fprintf(stderr, "pyroskip: %s takes a file\n", argv[i]);
-                return ExitBadOption;
+                return Refused(ExitBadOption);
             }
             (record ? recordPath : replayPath) = argv[++i];
             continue;
         }
         std::fprintf(stderr, "pyroskip: unknown option '%s' (see --help)\n", argv[i]);
-        return ExitBadOption;
+        return Refused(ExitBadOption);
     }
     if (!recordPath.empty() && !replayPath.empty()) {
         std::fprintf(stderr, "pyroskip: --record and --replay do not go together\n");
-        return ExitBadOption;
+        return Refused(ExitBadOption);
     }
     if (!recordPath.empty() && !RecordPathUsable(recordPath)) {
-        return ExitBadOption;
+        return Refused(ExitBadOption);
     }
     // The options win over the settings file for this run.
     LoadPlayerSettings();
