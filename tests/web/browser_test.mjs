@@ -643,7 +643,7 @@ test('what an older page stored is read: its settings by browser key codes, its 
         assert.equal(await setting(page, 'effects_volume'), '40');
         assert.equal(await setting(page, 'key.jump'), 'J, Keypad 0');
         assert.equal(await setting(page, 'pad.slow'), 'x');
-        assert.match(await page.textContent('#records'), /^\s*2\s+1\s+1\s+60\.0 s\s+1\s*$/m);
+        assert.match(await page.textContent('#records'), /^\s*2\s+1\s+1\s+60\.0 s\s+1\s+-\s*$/m);
         // A game out of range, or a number no game has, and none are taken.
         for (const bad of [{ level: 6 }, { tenths: 1e308 }, { hits: 1.5 }, { won: 'yes' }]) {
             const other = await openPage('?seed=8', { records: { 'pyroskip.records':
@@ -777,16 +777,17 @@ test('a game saved by the page verifies with the native runner, plays back on th
             frameWords([[Bit.Confirm, 1], [0, 30], [Bit.Confirm, 1], [0, 3600]]));
         assert.equal((await state(page)).screen, GameOver);
 
-        // The records: both games, the won one's replay linked.
+        // The records: both games, the won one with its replay.
         const records = (await history()).split('\n').filter((l) => /^\d{4}-/.test(l))
             .map((l) => l.split(' '));
         assert.deepEqual(records.map((r) => [r[1], r[2], r[3], r[5] === '5', r[6]]),
             [['5', 'AUTO', 'won', false, name], ['5', '-', 'lost', true, '-']]);
         assert.equal(records[0][4], '60.0', 'the won game lasted its 60 seconds');
         assert.ok(Number(records[1][4]) < 60);
-        assert.match(await page.textContent('#records'), /^\s*5\s+2\s+1\s+60\.0 s AUTO\s+\d AUTO$/m);
+        assert.match(await page.textContent('#records'), /^\s*5\s+1\s+0\s+\d+\.\d s\s+-\s+1, 1$/m);
+        // An AUTO game is no record of the player's, so its replay is linked as none.
         assert.deepEqual(await page.$$eval('#records-replays a', (links) => links.map((a) => a.textContent)),
-            [`watch ${name}`]);
+            []);
 
         // Opened through the file picker, the page plays it in place of input.
         await Promise.all([page.waitForURL(/[?&]watch/), page.setInputFiles('#replay-file', file)]);
