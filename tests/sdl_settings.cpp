@@ -32,7 +32,8 @@ bool SameBindings(const Bindings& a, const Bindings& b) {
 
 bool SameSettings(const PlayerSettings& a, const PlayerSettings& b) {
     if (a.musicVolume != b.musicVolume || a.effectsVolume != b.effectsVolume || a.calm != b.calm ||
-        a.language != b.language || a.fullscreen != b.fullscreen || a.scale != b.scale) {
+        a.language != b.language || a.fullscreen != b.fullscreen || a.scale != b.scale ||
+        a.audioBuffer != b.audioBuffer) {
         return false;
     }
     for (int action = 0; action < ActionCount; ++action) {
@@ -52,6 +53,7 @@ TEST(Settings, WhatIsWrittenReadsBackTheSame) {
     chosen.language = LanguageEnglish;
     chosen.fullscreen = true;
     chosen.scale = 3;
+    chosen.audioBuffer = 2048;
     chosen.keys[ActionJump] = {1, {SDLK_j}};
     // Names with the list's own comma and a space in them.
     chosen.keys[ActionSlow] = {3, {SDLK_COMMA, SDLK_KP_COMMA, SDLK_SPACE}};
@@ -69,8 +71,8 @@ TEST(Settings, WhatIsWrittenReadsBackTheSame) {
     const std::string text = SettingsText(chosen);
     for (const char* line :
          {"music_volume = 35\n", "effects_volume = 0\n", "calm = on\n", "language = en\n",
-          "fullscreen = on\n", "scale = 3\n", "key.jump = J\n", "key.mute =\n", "pad.jump = x\n",
-          "key.left = Left, Keypad 4\n", "pad.pause =\n"}) {
+          "fullscreen = on\n", "scale = 3\n", "audio_buffer = 2048\n", "key.jump = J\n",
+          "key.mute =\n", "pad.jump = x\n", "key.left = Left, Keypad 4\n", "pad.pause =\n"}) {
         EXPECT_NE(text.find(line), std::string::npos) << line << "not in\n" << text;
     }
 }
@@ -114,6 +116,11 @@ TEST(Settings, ALineThatCannotBeReadLeavesTheDefault) {
         "fullscreen = 1",
         "scale = 0",
         "scale = 9",
+        "audio_buffer = 64",
+        "audio_buffer = 384",
+        "audio_buffer = 8192",
+        "audio_buffer = 0512",
+        "audio_buffer = 0",
         "key.jump = NoSuchKey",
         "key.jump = J,K",
         "key.jump = J, K, L, N, O",

@@ -36,6 +36,22 @@ int SmallNumber(const std::string& text, int most) {
     return value <= most ? value : -1;
 }
 
+// A power of two from MinAudioBuffer to MaxAudioBuffer, or -1.
+int AudioBufferFrames(const std::string& text) {
+    if (text.empty() || text.size() > 4 || text[0] == '0') {
+        return -1;
+    }
+    int value = 0;
+    for (char c : text) {
+        if (c < '0' || c > '9') {
+            return -1;
+        }
+        value = value * 10 + (c - '0');
+    }
+    const bool powerOfTwo = (value & (value - 1)) == 0;
+    return powerOfTwo && value >= MinAudioBuffer && value <= MaxAudioBuffer ? value : -1;
+}
+
 // "on" or "off" into `flag`; false for anything else.
 bool OnOff(const std::string& text, bool* flag) {
     if (text == "on" || text == "off") {
@@ -110,6 +126,14 @@ bool ReadLine(const std::string& name, const std::string& value, PlayerSettings*
         settings->scale = scale;
         return true;
     }
+    if (name == "audio_buffer") {
+        const int frames = AudioBufferFrames(value);
+        if (frames < 0) {
+            return false;
+        }
+        settings->audioBuffer = frames;
+        return true;
+    }
     const bool keys = name.rfind("key.", 0) == 0;
     const bool pad = name.rfind("pad.", 0) == 0;
     if (!keys && !pad) {
@@ -152,7 +176,8 @@ void AppendBindings(std::string* text, const char* kind, int action, const Bindi
 }  // namespace
 
 PlayerSettings DefaultPlayerSettings() {
-    PlayerSettings settings = {MaxVolume, MaxVolume, false, LanguageJapanese, false, 1, {}, {}};
+    PlayerSettings settings = {MaxVolume,          MaxVolume, false, LanguageJapanese, false, 1,
+                               DefaultAudioBuffer, {},        {}};
     settings.keys[ActionLeft] = {2, {SDLK_LEFT, SDLK_KP_4}};
     settings.keys[ActionRight] = {2, {SDLK_RIGHT, SDLK_KP_6}};
     settings.keys[ActionDown] = {2, {SDLK_DOWN, SDLK_KP_2}};
@@ -213,6 +238,7 @@ std::string SettingsText(const PlayerSettings& settings) {
         std::string("language = ") + (settings.language == LanguageEnglish ? "en" : "ja") + "\n";
     text += std::string("fullscreen = ") + (settings.fullscreen ? "on" : "off") + "\n";
     text += "scale = " + std::to_string(settings.scale) + "\n";
+    text += "audio_buffer = " + std::to_string(settings.audioBuffer) + "\n";
     for (int action = 0; action < ActionCount; ++action) {
         AppendBindings(&text, "key.", action, settings.keys[action]);
     }
@@ -236,7 +262,8 @@ bool BindingsDiffer(const Bindings& a, const Bindings& b) {
 
 bool SettingsDiffer(const PlayerSettings& a, const PlayerSettings& b) {
     if (a.musicVolume != b.musicVolume || a.effectsVolume != b.effectsVolume || a.calm != b.calm ||
-        a.language != b.language || a.fullscreen != b.fullscreen || a.scale != b.scale) {
+        a.language != b.language || a.fullscreen != b.fullscreen || a.scale != b.scale ||
+        a.audioBuffer != b.audioBuffer) {
         return true;
     }
     for (int action = 0; action < ActionCount; ++action) {

@@ -38,6 +38,12 @@ struct Bindings {
 
 constexpr int MaxVolume = 100;
 constexpr int MaxWindowScale = 8;
+// The sound device's buffer in sample frames at the device's rate: the
+// smallest that plays without a gap on a usual machine by default, a larger
+// one for a machine that crackles.
+constexpr int MinAudioBuffer = 128;
+constexpr int MaxAudioBuffer = 4096;
+constexpr int DefaultAudioBuffer = 512;
 
 struct PlayerSettings {
     int musicVolume;    // 0..100 %
@@ -45,13 +51,14 @@ struct PlayerSettings {
     bool calm;
     ScreenLanguage language;
     bool fullscreen;
-    int scale;  // 1..MaxWindowScale
+    int scale;        // 1..MaxWindowScale
+    int audioBuffer;  // a power of two, MinAudioBuffer..MaxAudioBuffer
     Bindings keys[ActionCount];
     Bindings pad[ActionCount];
 };
 
 // The game as it always was: full volumes, the game's pictures and texts,
-// an 800 x 600 window, arrows (and the keypad's), Z, X, A, P and M, the
+// an 800 x 600 window, the smallest sound buffer, arrows (and the keypad's), Z, X, A, P and M, the
 // pad's A, B, Y and Start (its left stick always walks).
 PlayerSettings DefaultPlayerSettings();
 
