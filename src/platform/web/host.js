@@ -28,7 +28,11 @@
     const params = new URLSearchParams(location.search);
     const canvas = document.getElementById('screen');
     const context = canvas.getContext('2d', { alpha: false });
-    const image = context.createImageData(Width, Height);
+    // The picture shown: the module's own pixels, put on the canvas straight
+    // from its memory, or one a test gave.
+    const givenImage = context.createImageData(Width, Height);
+    let image = givenImage;
+    let moduleImage = null;
 
     // ---- Settings -------------------------------------------------------------
     let storage = null;
@@ -134,6 +138,10 @@
             swallowed.add(event.code);
         } else {
             tapped.add(event.code);
+            if (!event.repeat) {
+                pressMs = event.timeStamp;
+                pressSoundMs = null;
+            }
         }
         if (!event.repeat && action === 'pause' && instance) {
             togglePause();
@@ -196,7 +204,14 @@
 
     // ---- Sound --------------------------------------------------------------
     const AudioContextClass = window.AudioContext || window.webkitAudioContext;
-    const audio = AudioContextClass ? new AudioContextClass() : null;
+    // The smallest buffer the browser plays without a gap.
+    const audio = AudioContextClass ? new AudioContextClass({ latencyHint: 'interactive' }) : null;
+    // The context's time when the frame being run was due, for its sounds.
+    let frameSoundTime = 0;
+    // For the bench: the last key press, and when the first sound after it
+    // was to start (performance.now's clock).
+    let pressMs = null;
+    let pressSoundMs = null;
     // One entry per loaded handle: the file, its decoded buffer (null until it
     // has arrived), its voices. Files are fetched after start-up has named
     // them all, the music asked for at once first.
@@ -242,7 +257,19 @@
         voice.looping = false;
     }
 
-    function startVoice(sound, voice) {
+    // The context's clock at a moment of performance.now's: the output's
+    // own timestamp where the browser gives one.
+    function contextTimeAt(ms) {
+        const stamp = audio.getOutputTimestamp ? audio.getOutputTimestamp() : null;
+        if (stamp && stamp.performanceTime > 0) {
+            return stamp.contextTime + (ms - stamp.performanceTime) / 1000;
+        }
+        return audio.currentTime + (ms - performance.now()) / 1000;
+    }
+
+    // A sound starts at the time of the frame that asked for it, or at once
+    // where that has passed (a frame's sounds are asked for after its time).
+    function startVoice(sound, voice, when = 0) {
         const source = audio.createBufferSource();
         source.buffer = sound.buffer;
         source.loop = voice.looping;
@@ -252,8 +279,12 @@
                 voice.source = null;
             }
         };
-        source.start();
+        const at = Math.max(when, audio.currentTime);
+        source.start(at);
         voice.source = source;
+        if (pressMs !== null && pressSoundMs === null) {
+            pressSoundMs = performance.now() + (at - audio.currentTime) * 1000;
+        }
     }
 
     // Fetches and decodes one sound. A sound asked for before it arrived
@@ -306,7 +337,7 @@
             stopVoice(voice);
             voice.looping = loop !== 0;
             if (sound.buffer) {
-                startVoice(sound, voice);
+                startVoice(sound, voice, frameSoundTime);
             }
         },
         sound_stop(handle) {
@@ -400,9 +431,12 @@
             return;
         }
         ++picturesShown;
-        const pixels = new Uint8ClampedArray(memory().buffer, instance.exports.pyroskip_pixels(),
-            Width * Height * 4);
-        image.data.set(pixels);
+        // Made again only when the memory grows, which moves it.
+        if (moduleImage === null || moduleImage.data.buffer !== memory().buffer) {
+            moduleImage = new ImageData(new Uint8ClampedArray(memory().buffer,
+                instance.exports.pyroskip_pixels(), Width * Height * 4), Width, Height);
+        }
+        image = moduleImage;
         paint();
         if (titleShownMs === null) {
             titleShownMs = performance.now();
@@ -410,14 +444,35 @@
         }
     }
 
+    // The loop runs while there is anything to run: paused, only a pad's
+    // menu moves need looking at (keys come as events), and in the
+    // background nothing at all. Whatever ends the standstill wakes it.
+    let loopStarted = false;
+    let ticking = false;
+    function wakeLoop() {
+        if (loopStarted && !ticking) {
+            ticking = true;
+            requestAnimationFrame(tick);
+        }
+    }
+    window.addEventListener('gamepadconnected', wakeLoop);
+
     // Deadlines at anchor + k / 60 s; every deadline passed runs one frame.
     function tick(now) {
-        requestAnimationFrame(tick);
+        ticking = false;
         const pad = firstPad();
         if (playerPaused) {
-            menu.pollPad(pad, now);
+            if (pad) {
+                menu.pollPad(pad, now);
+                wakeLoop();
+            }
             return;
         }
+        if (inBackground && !driven) {
+            anchor = null;
+            return;
+        }
+        wakeLoop();
         const page = padPageButtons(pad);
         if (page.mute) {
             toggleMute();
@@ -436,10 +491,12 @@
         }
         let ran = false;
         while (now >= anchor + framesSinceAnchor * FrameMs) {
+            frameSoundTime = audio ? contextTimeAt(anchor + framesSinceAnchor * FrameMs) : 0;
             runFrame(pollBits(pad));
             ++framesSinceAnchor;
             ran = true;
         }
+        frameSoundTime = 0;
         if (ran) {
             show();
         }
@@ -492,6 +549,7 @@
         if (value !== inBackground) {
             inBackground = value;
             standStill();
+            wakeLoop();
         }
     }
     document.addEventListener('visibilitychange', () => setInBackground(document.hidden));
@@ -511,6 +569,7 @@
         anchor = null;
         pauseButton.setAttribute('aria-pressed', String(playerPaused));
         standStill();
+        wakeLoop();
     }
 
     // While muted the music runs on silently and keeps its place.
@@ -870,7 +929,8 @@
             // For the tests: show a picture of 800 x 600 RGBA bytes as a frame.
             showPicture(bytes) {
                 driven = true;
-                image.data.set(bytes);
+                givenImage.data.set(bytes);
+                image = givenImage;
                 paint();
             },
             // For the bench: milliseconds of each frame's logic and drawing.
@@ -899,6 +959,12 @@
                 soundsFailed,
                 unbakedGlyphs: instance.exports.pyroskip_unbaked_glyphs(),
                 audioState: audio ? audio.state : 'none',
+                // What the browser says the sound takes from its start to
+                // the speaker, and a key press to its sound with that.
+                audioLatencyMs: audio ? 1000 * ((audio.baseLatency || 0) + (audio.outputLatency || 0)) : null,
+                pressToSoundMs: pressMs !== null && pressSoundMs !== null
+                    ? pressSoundMs - pressMs + 1000 * ((audio.baseLatency || 0) + (audio.outputLatency || 0))
+                    : null,
             }),
             // Voices sounding per handle, by path.
             playing: () => Object.fromEntries(sounds.map((s) =>
@@ -912,7 +978,8 @@
             loading.hidden = true;
         }
         document.body.dataset.ready = '1';
-        requestAnimationFrame(tick);
+        loopStarted = true;
+        wakeLoop();
         for (const sound of sounds) {
             await loadSound(sound);
         }
