@@ -95,6 +95,7 @@ void PushKey(Uint32 type, SDL_Keycode key, SDL_Scancode scancode) {
 struct SoundReport {
     std::vector<double> pressToSoundMs;
     std::vector<double> pollToSoundMs;
+    std::vector<double> requestToMixMs;
     int underruns;
     int rate;
     int bufferFrames;
@@ -107,9 +108,11 @@ bool ReadSoundReport(int out, SoundReport* report) {
     while (std::fgets(line, sizeof line, lines) != nullptr) {
         double press = 0;
         double poll = 0;
-        if (std::sscanf(line, "sound %lf %lf", &press, &poll) == 2) {
+        double mix = 0;
+        if (std::sscanf(line, "sound %lf %lf %lf", &press, &poll, &mix) == 3) {
             report->pressToSoundMs.push_back(press);
             report->pollToSoundMs.push_back(poll);
+            report->requestToMixMs.push_back(mix);
         } else if (std::sscanf(line, "device %d %d %d", &report->rate, &report->bufferFrames,
                                &report->underruns) == 3) {
             done = true;
@@ -157,6 +160,10 @@ void BM_Sound(benchmark::State& state) {
     state.counters["press_p99_ms"] = p99;
     state.counters["poll_median_ms"] = Quantile(report.pollToSoundMs, 0.5);
     state.counters["poll_p99_ms"] = Quantile(report.pollToSoundMs, 0.99);
+    // Under one buffer when each sound goes into the next buffer the device
+    // takes.
+    state.counters["request_to_mix_max_ms"] = Quantile(report.requestToMixMs, 1.0);
+    state.counters["buffer_ms"] = 1000.0 * report.bufferFrames / report.rate;
     state.counters["rate"] = report.rate;
     state.counters["buffer_frames"] = report.bufferFrames;
     state.counters["underruns"] = report.underruns;
@@ -230,8 +237,9 @@ int RunSoundChild(int bufferFrames) {
             continue;
         }
         const double buffer = 1000.0 * SoundDeviceFacts().bufferFrames / SoundDeviceFacts().rate;
-        std::printf("sound %.4f %.4f\n", (mixedNs.load() - pressNs.load()) / 1e6 + buffer,
-                    (mixedNs.load() - requestPollNs) / 1e6 + buffer);
+        std::printf("sound %.4f %.4f %.4f\n", (mixedNs.load() - pressNs.load()) / 1e6 + buffer,
+                    (mixedNs.load() - requestPollNs) / 1e6 + buffer,
+                    (mixedNs.load() - requestNs.load()) / 1e6);
         ++measured;
         // Back to the title and its music, as after a game.
         StopSoundHandle(resources.bgmBattle);
