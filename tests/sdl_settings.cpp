@@ -33,7 +33,8 @@ bool SameBindings(const Bindings& a, const Bindings& b) {
 
 bool SameSettings(const PlayerSettings& a, const PlayerSettings& b) {
     if (a.musicVolume != b.musicVolume || a.effectsVolume != b.effectsVolume || a.calm != b.calm ||
-        a.language != b.language || a.fullscreen != b.fullscreen || a.scale != b.scale) {
+        a.language != b.language || a.fullscreen != b.fullscreen || a.scale != b.scale ||
+        a.audioBuffer != b.audioBuffer) {
         return false;
     }
     for (int action = 0; action < ActionCount; ++action) {

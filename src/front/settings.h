@@ -40,6 +40,11 @@ struct Bindings {
 constexpr int MaxVolume = 100;
 constexpr int VolumeStep = 10;
 constexpr int MaxWindowScale = 8;
+// The sound device's buffer in sample frames at the device's rate: the
+// smallest that plays without a gap on a usual machine by default, a larger
+// one for a machine that crackles.
+constexpr int MinAudioBuffer = 128;
+constexpr int MaxAudioBuffer = 4096;
 
 struct PlayerSettings {
     int musicVolume;    // 0..100 %
@@ -47,7 +52,8 @@ struct PlayerSettings {
     bool calm;
     ScreenLanguage language;
     bool fullscreen;
-    int scale;  // 1..MaxWindowScale
+    int scale;        // 1..MaxWindowScale
+    int audioBuffer;  // MinAudioBuffer..MaxAudioBuffer sample frames
     Bindings keys[ActionCount];
     Bindings pad[ActionCount];
 };
