@@ -50,6 +50,7 @@ struct PlayerSettings {
     int scale;  // 1..MaxWindowScale
     Bindings keys[ActionCount];
     Bindings pad[ActionCount];
+    bool confirmQuit;  // Escape in play asks first
 };
 
 // ---- The table ------------------------------------------------------------

@@ -4,6 +4,7 @@
 // the game stands still.
 #include <cstdio>
 
+#include "front/front.h"
 #include "platform.h"
 #include "platform/frame/frame_calls.h"
 #include "platform/sdl/backend.h"
@@ -174,7 +175,8 @@ void RepaintWindow() {
     if (renderer == nullptr) {
         return;
     }
-    if (framePresented) {
+    // The first start's screen covers the whole picture before any frame.
+    if (framePresented || frontEnd.firstStart) {
         ShowPicture(renderer, texture);
     } else {
         SDL_SetRenderDrawColor(renderer, 0, 0, 0, 255);
