@@ -25,7 +25,7 @@ bool SameBindings(const Bindings& a, const Bindings& b) {
 bool SameSettings(const PlayerSettings& a, const PlayerSettings& b) {
     if (a.musicVolume != b.musicVolume || a.effectsVolume != b.effectsVolume || a.calm != b.calm ||
         a.language != b.language || a.fullscreen != b.fullscreen || a.scale != b.scale ||
-        a.audioBuffer != b.audioBuffer) {
+        a.audioBuffer != b.audioBuffer || a.confirmQuit != b.confirmQuit) {
         return false;
     }
     for (int action = 0; action < ActionCount; ++action) {
@@ -38,7 +38,7 @@ bool SameSettings(const PlayerSettings& a, const PlayerSettings& b) {
 }
 
 TEST(Settings, TheDefaultsAreTheGameAsItAlwaysWas) {
-    PlayerSettings always = {100, 100, false, LanguageJapanese, false, 1, 512, {}, {}};
+    PlayerSettings always = {100, 100, false, LanguageJapanese, false, 1, 512, {}, {}, false};
     always.keys[ActionLeft] = {2, {KeyLeft, KeyKeypad4}};
     always.keys[ActionRight] = {2, {KeyRight, KeyKeypad6}};
     always.keys[ActionDown] = {2, {KeyDown, KeyKeypad2}};
@@ -194,7 +194,9 @@ TEST(Settings, EveryRowGoesThroughTheMenuAndTheTextAndBack) {
             ApplyMenuCommand(&menu, atTop ? MenuLeft : MenuRight, &settings);
         } else {
             EXPECT_EQ(SettingMenuRow(row.name), -1);
-            ASSERT_TRUE(ReadSettingValue(row, std::to_string(row.high), &settings));
+            const std::string other =
+                row.kind == SettingSwitch ? row.values[1] : std::to_string(row.high);
+            ASSERT_TRUE(ReadSettingValue(row, other, &settings));
         }
         ASSERT_TRUE(SettingDiffers(row, settings, Defaults)) << "the change changed nothing";
         for (int j = 0; j < SettingRowCount; ++j) {

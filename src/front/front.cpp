@@ -1,6 +1,7 @@
 // The front end's state and what the player's events do to it.
 #include "front/front.h"
 
+#include "front/first_start.h"
 #include "front/key_names.h"
 #include "front/layout.h"
 #include "platform/core/pad_dead_zone.h"
@@ -110,18 +111,58 @@ bool MenuKey(FrontState* front, int32_t code, bool repeat, bool alt) {
     return true;
 }
 
+void ShowToggleMark(FrontState* front, FrontTextId mark) {
+    front->toggleMark = mark;
+    front->toggleMarkUntil = front->now + MarkMilliseconds;
+    Changed(front);
+}
+
 void ToggleFullscreen(FrontState* front) {
     PlayerSettings settings = FrontSettings(front);
     settings.fullscreen = !settings.fullscreen;
     ChangeFrontSettings(front, settings);
+    ShowToggleMark(front, settings.fullscreen ? TextFullscreenOn : TextFullscreenOff);
 }
 
 void ToggleCalm(FrontState* front) {
     PlayerSettings settings = FrontSettings(front);
     settings.calm = !settings.calm;
     ChangeFrontSettings(front, settings);
-    front->calmMarkUntil = front->now + MarkMilliseconds;
+    ShowToggleMark(front, settings.calm ? TextCalmOn : TextCalmOff);
+}
+
+// confirm_quit: Escape in play asks first; Escape again or Enter quits,
+// any other key goes on.
+bool QuitQuestion(FrontState* front, int32_t code, bool repeat) {
+    if (front->quitAsking) {
+        if (repeat) {
+            return true;
+        }
+        if (code == KeyEscape || code == KeyReturn || code == KeyKeypadEnter) {
+            front->requests.quit = true;
+        } else {
+            front->quitAsking = false;
+            front->requests.pauseChanged = true;
+        }
+        Changed(front);
+        return true;
+    }
+    if (code != KeyEscape || repeat || !front->escapeQuits || !front->settings.confirmQuit ||
+        FrontStandingStill(*front)) {
+        return false;
+    }
+    front->quitAsking = true;
+    front->requests.pauseChanged = true;
     Changed(front);
+    return true;
+}
+
+void GoOnPlaying(FrontState* front) {
+    if (front->quitAsking && !front->requests.quit) {
+        front->quitAsking = false;
+        front->requests.pauseChanged = true;
+        Changed(front);
+    }
 }
 
 void ToggleMute(FrontState* front) {
@@ -159,6 +200,7 @@ bool ShellKey(FrontState* front, int32_t code, bool repeat, bool alt) {
         front->requests.saveReplayKey = true;
     } else if (code == 'f' && front->fastForwardKey) {
         front->fastForward = !front->fastForward;
+        ShowToggleMark(front, front->fastForward ? TextFastOn : TextFastOff);
     } else {
         return false;
     }
@@ -253,7 +295,8 @@ void RestartFront(FrontState* front) {
     front->notice.clear();
     front->noticeUntil = 0;
     front->muteMarkUntil = 0;
-    front->calmMarkUntil = 0;
+    front->toggleMarkUntil = 0;
+    front->quitAsking = false;
     front->stickX = 0;
     front->stickY = 0;
     front->requests = {};
@@ -312,12 +355,22 @@ void FrontTick(FrontState* front, int64_t nowMilliseconds) {
     front->now = nowMilliseconds;
     if (Passed(front->noticeUntil, before, front->now) ||
         Passed(front->muteMarkUntil, before, front->now) ||
-        Passed(front->calmMarkUntil, before, front->now)) {
+        Passed(front->toggleMarkUntil, before, front->now)) {
         Changed(front);
     }
 }
 
 bool FrontKeyDown(FrontState* front, int32_t code, bool repeat, bool alt) {
+    if (front->firstStart) {
+        if (code == KeyF11 || (alt && (code == KeyReturn || code == KeyKeypadEnter))) {
+            return ShellKey(front, code, repeat, alt);
+        }
+        FirstStartKey(front, code, repeat);
+        return true;
+    }
+    if (QuitQuestion(front, code, repeat)) {
+        return true;
+    }
     // The records opened from the menu lie over it: any key closes them.
     if (front->recordsOpen && front->recordsFromMenu) {
         if (!repeat) {
@@ -332,6 +385,14 @@ bool FrontKeyDown(FrontState* front, int32_t code, bool repeat, bool alt) {
 }
 
 bool FrontPadButton(FrontState* front, int32_t button) {
+    if (front->firstStart) {
+        FirstStartButton(front, button);
+        return true;
+    }
+    if (front->quitAsking) {
+        GoOnPlaying(front);
+        return true;
+    }
     if (front->recordsOpen && front->recordsFromMenu) {
         CloseRecords(front);
         return true;
@@ -358,8 +419,10 @@ void FrontStick(FrontState* front, int axis, int value) {
         return;
     }
     const int direction = StickDirection(value);
-    if (direction != *last && direction != 0 && front->paused && !front->menu.capturing &&
-        !front->recordsFromMenu) {
+    if (direction != *last && direction != 0 && front->firstStart) {
+        FirstStartStick(front, axis, direction);
+    } else if (direction != *last && direction != 0 && front->paused && !front->menu.capturing &&
+               !front->recordsFromMenu) {
         if (axis == 0) {
             DoMenuCommand(front, direction < 0 ? MenuLeft : MenuRight);
         } else {
@@ -374,6 +437,14 @@ void FrontStick(FrontState* front, int axis, int value) {
 // the menu it goes back.
 void FrontPointer(FrontState* front, int x, int y) {
     using namespace layout;
+    if (front->firstStart) {
+        FirstStartPointer(front, x, y);
+        return;
+    }
+    if (front->quitAsking) {
+        GoOnPlaying(front);
+        return;
+    }
     if (front->recordsOpen) {
         CloseRecords(front);
         return;
@@ -442,7 +513,7 @@ void EnableFastForward(FrontState* front) {
 }
 
 bool FrontStandingStill(const FrontState& front) {
-    return front.paused || front.recordsOpen;
+    return front.paused || front.recordsOpen || front.firstStart || front.quitAsking;
 }
 
 FrontRequests FrontTakeRequests(FrontState* front) {

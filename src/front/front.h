@@ -13,6 +13,7 @@
 
 #include "front/menu.h"
 #include "front/settings.h"
+#include "front/texts.h"
 #include "platform/core/raster.h"
 #include "replay/records.h"
 
@@ -50,7 +51,16 @@ struct FrontState {
     std::string notice;
     int64_t noticeUntil;
     int64_t muteMarkUntil;
-    int64_t calmMarkUntil;
+    // The mark of the last toggle (calm, fullscreen, fast playback).
+    FrontTextId toggleMark;
+    int64_t toggleMarkUntil;
+    // The first start's screen (front/first_start.h) and its chosen row.
+    bool firstStart;
+    int firstStartRow;
+    // The platform ends the program on an Escape in play (the desktop).
+    bool escapeQuits;
+    // confirm_quit's question shows; the game stands still under it.
+    bool quitAsking;
     int stickX, stickY;  // -1, 0, 1
     int64_t now;         // milliseconds, as the platform's clock gives them
     // Counts every change of what the overlay shows.
@@ -107,7 +117,8 @@ void ShowFrontNotice(FrontState* front, const std::string& text);
 void EnableFastForward(FrontState* front);
 
 // ---- State the loop asks for ---------------------------------------------------
-// The game stands still under the menu or the records.
+// The game stands still under the menu, the records, the first start's
+// screen or the question before quitting.
 bool FrontStandingStill(const FrontState& front);
 FrontRequests FrontTakeRequests(FrontState* front);
 

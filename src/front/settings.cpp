@@ -58,6 +58,8 @@ const SettingRow SettingRows[] = {
      nullptr,
      nullptr,
      &PlayerSettings::language},
+    Switch("confirm_quit", &PlayerSettings::confirmQuit, nullptr,
+           "on or off (Escape in play asks before it quits)"),
     Number("scale", &PlayerSettings::scale, 1, MaxWindowScale, 1, nullptr,
            "1 to 8 (the window's size, as --scale)", "1"),
     Number("audio_buffer", &PlayerSettings::audioBuffer, MinAudioBuffer, MaxAudioBuffer, 128,

@@ -56,6 +56,7 @@ struct PlayerSettings {
     int audioBuffer;  // MinAudioBuffer..MaxAudioBuffer sample frames
     Bindings keys[ActionCount];
     Bindings pad[ActionCount];
+    bool confirmQuit;  // Escape in play asks first
 };
 
 // ---- The table ------------------------------------------------------------

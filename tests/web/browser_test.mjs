@@ -677,6 +677,48 @@ test('broken stored settings give the defaults and the exact title; calm follows
         await page.context().close();
     });
 
+test('a first visit shows the warning over a still game, in the browser\'s language; once started it stays away',
+    async () => {
+        const pngs = path.join(work, 'png-first');
+        runNative(0, [[0, 2]], ['--png', pngs, '--every', '1', '--language', 'en']);
+        const title = readPng(path.join(pngs, 'frame-000000.png'));
+        const page = await openPage('', { fakeDisplay: true, locale: 'en-US' });
+        await run(page, 0.5);
+        const first = await state(page);
+        assert.ok(first.paused && first.overlayShown, 'no first start on a first visit');
+        assert.equal(first.framesRun, 0, 'the game ran under the first start');
+        assert.match(first.settings, /^language = en$/m, 'en-US did not preselect English');
+        // The screen covers the picture in the panel's colour.
+        const pixels = await page.evaluate(() => window.pyroskip.overlayPixels());
+        let panel = 0;
+        for (let i = 0; i < pixels.length; i += 4) {
+            panel += pixels[i] === 0x1C && pixels[i + 1] === 0x23 && pixels[i + 2] === 0x40 ? 1 : 0;
+        }
+        assert.ok(panel > 800 * 600 / 2, `the panel covers ${panel} pixels`);
+        // In Japanese it draws every glyph from the baked ones.
+        await page.keyboard.press('ArrowUp');
+        await page.keyboard.press('ArrowRight');
+        assert.equal(await setting(page, 'language'), 'ja');
+        assert.equal((await state(page)).unbakedGlyphs, 0, 'a Japanese glyph was not baked');
+        await page.keyboard.press('ArrowLeft');
+        await page.keyboard.press('ArrowDown');
+        assert.equal(await stored(page), null, 'the first start stored before a choice');
+        await page.keyboard.press('Enter');
+        await run(page, 0.1);
+        assert.match(await stored(page) ?? '', /^language = en$/m);
+        assert.equal((await state(page)).paused, false, 'the game stands still after Start');
+        // The same title as the runner's in English, from its first frame.
+        await page.evaluate(() => window.pyroskip.runFrames([0]));
+        assert.equal(firstDifference(await screenshot(page), title), null);
+        await page.reload();
+        await page.waitForSelector('body[data-ready="1"]');
+        await run(page, 0.3);
+        const again = await state(page);
+        assert.ok(!again.paused && !again.overlayShown, 'the first start showed again');
+        assert.ok(again.framesRun > 0);
+        await page.context().close();
+    });
+
 test('calm pictures and English texts reach the game: the runner\'s pictures with --calm and --language en',
     async () => {
         const runs = game(3, 1500, true);

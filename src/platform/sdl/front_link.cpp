@@ -5,10 +5,13 @@
 #include "platform/sdl/front_link.h"
 
 #include <cstdio>
+#include <cstdlib>
 #include <string>
 #include <vector>
 
+#include "front/first_start.h"
 #include "platform.h"
+#include "platform/core/system_language.h"
 #include "platform/sdl/backend.h"
 #include "platform/sdl/file_read.h"
 #include "platform/sdl/user_files.h"
@@ -18,6 +21,8 @@ namespace {
 // Empty unless this run read (or looked for) the player's file.
 std::string fileFolder;
 std::string filePath;
+// A settings file, readable or not, is there.
+bool fileThere = false;
 bool quitAsked = false;
 SaveAsked saveAsked = SaveNotAsked;
 
@@ -28,6 +33,7 @@ void LoadPlayerSettings() {
     filePath.clear();
     std::string text;
     bool read = false;
+    fileThere = false;
     if (!fileFolder.empty()) {
         filePath = PathInFolder(fileFolder, "settings.ini");
         std::vector<uint8_t> bytes;
@@ -36,7 +42,9 @@ void LoadPlayerSettings() {
                           &problem)) {
             text.assign(bytes.begin(), bytes.end());
             read = true;
+            fileThere = true;
         } else if (problem != NoSuchFile) {
+            fileThere = true;
             std::fprintf(stderr,
                          "pyroskip: settings file %s cannot be read (%s); the defaults apply\n",
                          filePath.c_str(), problem);
@@ -45,6 +53,7 @@ void LoadPlayerSettings() {
     const SettingsReading reading = LoadFrontSettings(&frontEnd, read ? text.c_str() : nullptr);
     // A run that knows no folder keeps nothing.
     frontEnd.storesSettings = !filePath.empty();
+    frontEnd.escapeQuits = true;
     if (reading.badLines > 0) {
         std::fprintf(stderr,
                      "pyroskip: settings file %s: %s cannot be read; the defaults apply there\n",
@@ -52,6 +61,15 @@ void LoadPlayerSettings() {
     }
     ServeFrontRequests();
     SetWindowStart(frontEnd.settings.scale, frontEnd.settings.fullscreen);
+}
+
+void OfferFirstStart() {
+    const char* skip = std::getenv("PYROSKIP_SKIP_FIRST_START");
+    if (!frontEnd.storesSettings || fileThere || (skip != nullptr && skip[0] != '\0')) {
+        return;
+    }
+    BeginFirstStart(&frontEnd, SystemScreenLanguage());
+    ServeFrontRequests();
 }
 
 const PlayerSettings& CurrentSettings() {

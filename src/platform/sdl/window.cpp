@@ -5,6 +5,7 @@
 #include <cstdio>
 #include <cstring>
 
+#include "front/front.h"
 #include "platform.h"
 #include "platform/frame/frame_calls.h"
 #include "platform/sdl/backend.h"
@@ -183,7 +184,8 @@ void RepaintWindow() {
     if (renderer == nullptr) {
         return;
     }
-    if (framePresented) {
+    // The first start's screen covers the whole picture before any frame.
+    if (framePresented || frontEnd.firstStart) {
         ShowPicture(renderer, texture);
     } else {
         SDL_SetRenderDrawColor(renderer, 0, 0, 0, 255);

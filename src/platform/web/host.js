@@ -856,6 +856,10 @@
         replays.loadRecords();
         if (replays.watching()) {
             instance.exports.pyroskip_front_watching();
+        } else if (storage && storedText(SettingsKey) === null && !params.has('test') &&
+                   !params.has('seed')) {
+            passText(navigator.languages?.[0] ?? navigator.language ?? '');
+            instance.exports.pyroskip_front_first_start();
         }
         hearVolumes();
         afterEvents();

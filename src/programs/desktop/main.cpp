@@ -86,6 +86,9 @@ int main(int argc, char** argv) {
     int language = -1;  // not given
     std::string recordPath;
     std::string replayPath;
+    // Any option, a replay's file included, is a run of its own: the first
+    // start waits for a plain one.
+    const bool plainRun = argc == 1;
     // A file alone, as a file manager or a drop on the program gives it, is
     // a replay to play.
     if (argc == 2 && argv[1][0] != '-' && argv[1][0] != '\0') {
@@ -148,6 +151,9 @@ int main(int argc, char** argv) {
     }
     // The options win over the settings file for this run.
     LoadPlayerSettings();
+    if (plainRun) {
+        OfferFirstStart();
+    }
     if (calm) {
         SetCalmPictures(true);
     }

@@ -10,11 +10,13 @@
 #include <string>
 #include <vector>
 
+#include "front/first_start.h"
 #include "front/front.h"
 #include "front/key_names.h"
 #include "page_session.h"
 #include "platform.h"
 #include "platform/core/pad_dead_zone.h"
+#include "platform/core/system_language.h"
 #include "platform/web/page.h"
 #include "replay/records.h"
 #include "replay/replay_file.h"
@@ -146,6 +148,12 @@ const char* PyroskipFrontStart(int hasText, int reducedMotion) {
         return Out("all of it (longer than any settings)");
     }
     return Out(reading.badLines > 0 ? BadLinesText(reading) : "");
+}
+
+// No settings stored yet and a plain address: the first start's screen, in
+// the language of the browser's first language tag (in the buffer).
+PYROSKIP_EXPORT("pyroskip_front_first_start") void PyroskipFrontFirstStart() {
+    BeginFirstStart(&frontEnd, LanguageOfLocaleName(input.c_str()));
 }
 
 PYROSKIP_EXPORT("pyroskip_front_reduced_motion") void PyroskipFrontReducedMotion(int on) {
