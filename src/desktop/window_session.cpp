@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "desktop/user_records.h"
+#include "front/prompts.h"
 #include "platform/frame/frame_calls.h"
 #include "platform/sdl/backend.h"
 #include "platform/sdl/dropped_file.h"
@@ -268,6 +269,7 @@ int RunWindowSession(const std::string& recordPath) {
             if (StepFrame(&step)) {
                 OnGameFinished();
             }
+            ReportFrontScreen(&frontEnd, currentScreen == Title);
             Present();
             if (HandleMessages() != 0 || !StandStill()) {
                 break;

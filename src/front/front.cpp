@@ -217,6 +217,14 @@ int MenuRowAt(int y) {
     return -1;
 }
 
+// The prompts name the keys or the pad's buttons, whichever was used last.
+void NoteInputFrom(FrontState* front, bool pad) {
+    if (front->padLast != pad) {
+        front->padLast = pad;
+        Changed(front);
+    }
+}
+
 // Whether a deadline passed between two ticks.
 bool Passed(int64_t deadline, int64_t before, int64_t now) {
     return deadline > before && deadline <= now;
@@ -256,6 +264,7 @@ void RestartFront(FrontState* front) {
     front->calmMarkUntil = 0;
     front->stickX = 0;
     front->stickY = 0;
+    front->onTitle = false;
     front->requests = {};
     Changed(front);
 }
@@ -318,6 +327,7 @@ void FrontTick(FrontState* front, int64_t nowMilliseconds) {
 }
 
 bool FrontKeyDown(FrontState* front, int32_t code, bool repeat, bool alt) {
+    NoteInputFrom(front, false);
     // The records opened from the menu lie over it: any key closes them.
     if (front->recordsOpen && front->recordsFromMenu) {
         if (!repeat) {
@@ -332,6 +342,7 @@ bool FrontKeyDown(FrontState* front, int32_t code, bool repeat, bool alt) {
 }
 
 bool FrontPadButton(FrontState* front, int32_t button) {
+    NoteInputFrom(front, true);
     if (front->recordsOpen && front->recordsFromMenu) {
         CloseRecords(front);
         return true;
@@ -358,6 +369,9 @@ void FrontStick(FrontState* front, int axis, int value) {
         return;
     }
     const int direction = StickDirection(value);
+    if (direction != 0) {
+        NoteInputFrom(front, true);
+    }
     if (direction != *last && direction != 0 && front->paused && !front->menu.capturing &&
         !front->recordsFromMenu) {
         if (axis == 0) {

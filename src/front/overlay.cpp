@@ -7,6 +7,8 @@
 #include "front/front.h"
 #include "front/key_names.h"
 #include "front/layout.h"
+#include "front/overlay_parts.h"
+#include "front/prompts.h"
 #include "platform/text/text_render.h"
 
 using namespace layout;
@@ -234,13 +236,16 @@ void DrawCalmMark(Framebuffer* picture, bool calm) {
 }  // namespace
 
 bool FrontOverlayShown(const FrontState& front) {
-    return front.paused || front.recordsOpen || NoticeShown(front) ||
+    return front.paused || front.recordsOpen || NoticeShown(front) || PromptsShown(front) ||
            MuteMarkShown(front) != MarkNone || Before(front.now, front.calmMarkUntil);
 }
 
 void DrawFrontOverlay(const FrontState& front, Framebuffer* picture) {
     const bool still = FrontStandingStill(front);
     FillRect(*picture, 0, 0, ScreenWidth, ScreenHeight, still ? Dim : 0);
+    if (PromptsShown(front)) {
+        DrawPrompts(front, picture);
+    }
     if (front.paused) {
         DrawMenu(front, picture);
     }
@@ -258,4 +263,12 @@ void DrawFrontOverlay(const FrontState& front, Framebuffer* picture) {
     if (Before(front.now, front.calmMarkUntil)) {
         DrawCalmMark(picture, front.settings.calm);
     }
+}
+
+void OverlayText(Framebuffer* picture, int x, int y, const std::string& text, uint32_t color) {
+    Text(picture, x, y, text, color);
+}
+
+std::string ShownKeyName(int32_t code) {
+    return KeyLabel(code);
 }
