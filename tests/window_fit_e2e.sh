@@ -17,6 +17,8 @@ picture_tool=$(realpath "$4")
 build=$(realpath "$5")
 # shellcheck source=window_lib.sh
 source "$(dirname "$0")/window_lib.sh"
+# The title's prompts lie over the picture compared with the runner's.
+export PYROSKIP_NO_TITLE_PROMPTS=1
 require_tools Xvfb xdotool xwininfo xprop openbox setxkbmap
 
 screen_w=1920

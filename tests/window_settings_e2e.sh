@@ -13,6 +13,8 @@ sim=$(realpath "$2")
 picture_tool=$(realpath "$3")
 # shellcheck source=window_lib.sh
 source "$(dirname "$0")/window_lib.sh"
+# The title's prompts lie over the picture compared with the runner's.
+export PYROSKIP_NO_TITLE_PROMPTS=1
 require_tools Xvfb xdotool
 start_xvfb
 
