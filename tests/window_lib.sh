@@ -8,6 +8,8 @@ work=$(mktemp -d)
 export XDG_CONFIG_HOME=$work/config
 # The first start's screen waits for a player: the tests skip it.
 export PYROSKIP_SKIP_FIRST_START=1
+# The title is compared with the runner's picture: its prompts stay off.
+export PYROSKIP_NO_TITLE_PROMPTS=1
 xvfb_pid=
 wm_pid=
 game_pid=

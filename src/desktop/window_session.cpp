@@ -1,11 +1,13 @@
 #include "desktop/window_session.h"
 
 #include <cstdio>
+#include <cstdlib>
 #include <string>
 #include <utility>
 #include <vector>
 
 #include "desktop/user_records.h"
+#include "front/prompts.h"
 #include "platform/frame/frame_calls.h"
 #include "platform/sdl/backend.h"
 #include "platform/sdl/dropped_file.h"
@@ -34,6 +36,10 @@ Replay replay;
 // stays whole when the dropped file is none.
 Replay droppedReplay;
 ReplayPlayer player;
+
+// The window's tests that compare the title with the runner's picture set
+// PYROSKIP_NO_TITLE_PROMPTS: the prompts lie over it.
+bool promptsHidden = false;
 
 void ShowRecords() {
     SetFrontRecords(&frontEnd, userRecords.games,
@@ -252,6 +258,8 @@ bool RecordPathUsable(const std::string& path) {
 }
 
 int RunWindowSession(const std::string& recordPath) {
+    const char* noPrompts = std::getenv("PYROSKIP_NO_TITLE_PROMPTS");
+    promptsHidden = noPrompts != nullptr && noPrompts[0] != '\0';
     if (InitPlatform() != 0) {
         return -1;
     }
@@ -268,6 +276,7 @@ int RunWindowSession(const std::string& recordPath) {
             if (StepFrame(&step)) {
                 OnGameFinished();
             }
+            ReportFrontScreen(&frontEnd, currentScreen == Title && !promptsHidden);
             Present();
             if (HandleMessages() != 0 || !StandStill()) {
                 break;

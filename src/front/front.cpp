@@ -259,6 +259,14 @@ int MenuRowAt(int y) {
     return -1;
 }
 
+// The prompts name the keys or the pad's buttons, whichever was used last.
+void NoteInputFrom(FrontState* front, bool pad) {
+    if (front->padLast != pad) {
+        front->padLast = pad;
+        Changed(front);
+    }
+}
+
 // Whether a deadline passed between two ticks.
 bool Passed(int64_t deadline, int64_t before, int64_t now) {
     return deadline > before && deadline <= now;
@@ -299,6 +307,7 @@ void RestartFront(FrontState* front) {
     front->quitAsking = false;
     front->stickX = 0;
     front->stickY = 0;
+    front->onTitle = false;
     front->requests = {};
     Changed(front);
 }
@@ -361,6 +370,7 @@ void FrontTick(FrontState* front, int64_t nowMilliseconds) {
 }
 
 bool FrontKeyDown(FrontState* front, int32_t code, bool repeat, bool alt) {
+    NoteInputFrom(front, false);
     if (front->firstStart) {
         if (code == KeyF11 || (alt && (code == KeyReturn || code == KeyKeypadEnter))) {
             return ShellKey(front, code, repeat, alt);
@@ -385,6 +395,7 @@ bool FrontKeyDown(FrontState* front, int32_t code, bool repeat, bool alt) {
 }
 
 bool FrontPadButton(FrontState* front, int32_t button) {
+    NoteInputFrom(front, true);
     if (front->firstStart) {
         FirstStartButton(front, button);
         return true;
@@ -419,6 +430,9 @@ void FrontStick(FrontState* front, int axis, int value) {
         return;
     }
     const int direction = StickDirection(value);
+    if (direction != 0) {
+        NoteInputFrom(front, true);
+    }
     if (direction != *last && direction != 0 && front->firstStart) {
         FirstStartStick(front, axis, direction);
     } else if (direction != *last && direction != 0 && front->paused && !front->menu.capturing &&

@@ -62,6 +62,8 @@ struct FrontState {
     // confirm_quit's question shows; the game stands still under it.
     bool quitAsking;
     int stickX, stickY;  // -1, 0, 1
+    bool onTitle;        // as the loop reports the game's screen
+    bool padLast;        // the last key or button pressed was the pad's
     int64_t now;         // milliseconds, as the platform's clock gives them
     // Counts every change of what the overlay shows.
     uint64_t revision;

@@ -8,7 +8,9 @@
 #include "front/front.h"
 #include "front/key_names.h"
 #include "front/layout.h"
+#include "front/overlay_parts.h"
 #include "front/overlay_text.h"
+#include "front/prompts.h"
 #include "front/texts.h"
 #include "platform/text/text_render.h"
 
@@ -240,7 +242,7 @@ void DrawQuitQuestion(Framebuffer* picture) {
 
 bool FrontOverlayShown(const FrontState& front) {
     return front.paused || front.recordsOpen || front.firstStart || front.quitAsking ||
-           NoticeShown(front) || MuteMarkShown(front) != MarkNone ||
+           NoticeShown(front) || PromptsShown(front) || MuteMarkShown(front) != MarkNone ||
            Before(front.now, front.toggleMarkUntil);
 }
 
@@ -251,6 +253,9 @@ void DrawFrontOverlay(const FrontState& front, Framebuffer* picture) {
     }
     const bool still = FrontStandingStill(front);
     FillRect(*picture, 0, 0, ScreenWidth, ScreenHeight, still ? Dim : 0);
+    if (PromptsShown(front)) {
+        DrawPrompts(front, picture);
+    }
     if (front.paused) {
         DrawMenu(front, picture);
     }
@@ -271,4 +276,8 @@ void DrawFrontOverlay(const FrontState& front, Framebuffer* picture) {
     if (Before(front.now, front.toggleMarkUntil)) {
         DrawToggleMark(picture, front.toggleMark);
     }
+}
+
+std::string ShownKeyName(int32_t code) {
+    return KeyLabel(code);
 }

@@ -162,8 +162,14 @@ function game(level, frames, jumps) {
     return runs;
 }
 
+// The game's own picture, without the front end's overlay (the title's
+// prompts lie over it; the overlay has tests of its own).
 async function screenshot(page) {
-    return decodePng(await page.screenshot({ clip: { x: 0, y: 0, width: 800, height: 600 } }));
+    const overlay = page.locator('#overlay');
+    await overlay.evaluate((canvas) => { canvas.style.visibility = 'hidden'; });
+    const shot = decodePng(await page.screenshot({ clip: { x: 0, y: 0, width: 800, height: 600 } }));
+    await overlay.evaluate((canvas) => { canvas.style.visibility = ''; });
+    return shot;
 }
 
 // The page shows exactly the runner's PNG at each of `frames` (increasing).
@@ -559,7 +565,7 @@ test('P, the pause button and pad Start freeze the game and its picture; what is
             assert.ok((await state(page)).paused);
             await page.waitForFunction(() => window.pyroskip.state().audioState !== 'running');
             await pauser.resume(page);
-            await page.waitForSelector('#overlay', { state: 'hidden' });
+            await page.waitForFunction(() => !window.pyroskip.state().paused);
             await run(page, 1);
             const words = (await page.evaluate(() => window.pyroskip.inputLog())).slice(frames);
             assert.ok(words.length >= 59, `${name}: the game did not go on`);
@@ -616,7 +622,6 @@ test('settings are kept once changed, and only then; a rebound key takes its act
     await page.keyboard.press('Escape');
     await run(page, 0.1);
     assert.equal((await state(page)).paused, false, 'Escape did not go back to the game');
-    await page.waitForSelector('#overlay', { state: 'hidden' });
     assert.match(await stored(page), /^music_volume = 70$/m);
     assert.match(await stored(page), /^key\.jump = J$/m);
     await page.waitForFunction(() => Math.abs(window.pyroskip.state().musicGain - 0.7) < 1e-6);

@@ -13,6 +13,7 @@
 #include "front/first_start.h"
 #include "front/front.h"
 #include "front/key_names.h"
+#include "front/overlay_shrink.h"
 #include "page_session.h"
 #include "platform.h"
 #include "platform/core/pad_dead_zone.h"
@@ -120,6 +121,11 @@ bool ReadableRecord(const GameRecord& game) {
 
 bool WholeIn(double value, double low, double high) {
     return std::isfinite(value) && std::floor(value) == value && value >= low && value <= high;
+}
+
+// An ARGB pixel as the R, G, B, A bytes of the page's pictures.
+uint32_t RgbaBytes(uint32_t p) {
+    return (p & 0xFF00FF00u) | ((p & 0xFFu) << 16) | ((p >> 16) & 0xFFu);
 }
 
 }  // namespace
@@ -396,15 +402,29 @@ PYROSKIP_EXPORT("pyroskip_take_overlay") int PyroskipTakeOverlay() {
     }
     DrawFrontOverlay(frontEnd, &overlay);
     for (int i = 0; i < ScreenWidth * ScreenHeight; ++i) {
-        const uint32_t p = overlay.pixels[i];
-        overlayRgba[i] =
-            (p & 0xFF00FF00u) | ((p & 0xFFu) << 16) | ((p >> 16) & 0xFFu);  // ARGB to RGBA bytes
+        overlayRgba[i] = RgbaBytes(overlay.pixels[i]);
     }
     return 1;
 }
 
 PYROSKIP_EXPORT("pyroskip_overlay_pixels") const uint32_t* PyroskipOverlayPixels() {
     return overlayRgba;
+}
+
+// The overlay as last taken, averaged down to width x height (each at most
+// 800 x 600) for a picture shown smaller: RGBA bytes, or null for another
+// size.
+PYROSKIP_EXPORT("pyroskip_overlay_shrunk")
+const uint32_t* PyroskipOverlayShrunk(int width, int height) {
+    static uint32_t shrunk[ScreenWidth * ScreenHeight];
+    if (width < 1 || width > ScreenWidth || height < 1 || height > ScreenHeight) {
+        return nullptr;
+    }
+    ShrinkOverlay(overlay, width, height, shrunk);
+    for (int i = 0; i < width * height; ++i) {
+        shrunk[i] = RgbaBytes(shrunk[i]);
+    }
+    return shrunk;
 }
 
 PYROSKIP_EXPORT("pyroskip_overlay_shown") int PyroskipOverlayShown() {
