@@ -82,6 +82,9 @@ bool CoversScreen(int x1, int y1, int x2, int y2) {
 }  // namespace
 
 void RecordBox(int x1, int y1, int x2, int y2, uint32_t color) {
+    if (frameDrawing.unkept) {
+        return;
+    }
     // Every opaque pixel under it would be drawn over: only what follows counts.
     if (CoversScreen(x1, y1, x2, y2)) {
         StartList(Recording(), true);
@@ -97,6 +100,9 @@ void RecordBox(int x1, int y1, int x2, int y2, uint32_t color) {
 }
 
 void RecordCircle(int cx, int cy, int r, uint32_t color) {
+    if (frameDrawing.unkept) {
+        return;
+    }
     FrameCall call = {};
     call.kind = FrameCircle;
     call.at[0] = cx;
@@ -107,6 +113,9 @@ void RecordCircle(int cx, int cy, int r, uint32_t color) {
 }
 
 void RecordTriangle(int x1, int y1, int x2, int y2, int x3, int y3, uint32_t color) {
+    if (frameDrawing.unkept) {
+        return;
+    }
     FrameCall call = {};
     call.kind = FrameTriangle;
     const int corners[6] = {x1, y1, x2, y2, x3, y3};
@@ -116,6 +125,9 @@ void RecordTriangle(int x1, int y1, int x2, int y2, int x3, int y3, uint32_t col
 }
 
 void RecordText(int font, int x, int y, const char* utf8, uint32_t color, uint32_t edge) {
+    if (frameDrawing.unkept) {
+        return;
+    }
     const size_t length = std::strlen(utf8);
     if (length + 1 > static_cast<size_t>(FrameListTextBytes)) {
         // Longer than any list holds: drawn at once over what came before.
@@ -154,6 +166,10 @@ void ResolveFrame() {
         frameDrawing.recording = 1 - frameDrawing.recording;
     }
     StartList(Recording(), false);
+}
+
+void KeepFrameCalls(bool keep) {
+    frameDrawing.unkept = !keep;
 }
 
 uint64_t FrameGeneration() {

@@ -45,6 +45,8 @@ struct FrameDrawing {
     bool heldKnown;
     // Counts the times the framebuffer was drawn into.
     uint64_t generation;
+    // The calls are made (and logged) but not kept: KeepFrameCalls.
+    bool unkept;
 };
 
 extern FrameDrawing frameDrawing;
@@ -56,6 +58,11 @@ void RecordText(int font, int x, int y, const char* utf8, uint32_t color, uint32
 
 // Draws what was recorded since, unless it is the picture already held.
 void ResolveFrame();
+// Off for frames whose picture nobody will see (a replay's run-up, the
+// runner's frames with no PNG): their calls are not kept, and nothing is
+// drawn. Switched between frames only; the framebuffer keeps the last
+// picture drawn, which the next kept frame, covering the screen, replaces.
+void KeepFrameCalls(bool keep);
 // Changes whenever the framebuffer's pixels may have changed.
 uint64_t FrameGeneration();
 // The next frame is drawn in full whatever it holds, and nothing recorded is
