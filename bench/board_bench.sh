@@ -83,6 +83,7 @@ send_all() {
         echo "$k ${ports[$((k % ${#ports[@]}))]}"
     done >"$work/plan"
     start=$(date +%s.%N)
+    # shellcheck disable=SC2016  # expanded by the sh that xargs starts
     xargs -P 8 -n 2 sh -c 'curl -s -o /dev/null -w "%{http_code}\n" --data-binary @"$0/r$1.replay" \
         "http://127.0.0.1:$2/runs?name=b$1"' "$work" <"$work/plan" >"$work/codes"
     end=$(date +%s.%N)
