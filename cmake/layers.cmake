@@ -1,9 +1,10 @@
 # The libraries of src/ and the links each may have: the one description of
 # the layers, used by the Linux, Windows and WebAssembly builds alike.
 #
-# Each folder of src/ is one library; a file belongs to the library of the
-# folder it sits in, except a program's entry (main.cpp or NAME_main.cpp),
-# which the program that owns it builds. What differs between operating
+# Each folder of src/ is one library, and a file belongs to the library of
+# the folder it sits in; no library holds a program's entry. The programs are
+# the folders of src/programs/, each with its entry and the files only that
+# program builds, and link the libraries. What differs between operating
 # systems sits in file pairs: NAME_windows.cpp is built for Windows only,
 # NAME_posix.cpp for every other system, WASI included.
 
@@ -16,7 +17,6 @@ function(pyroskip_folder_sources out)
     else()
       list(FILTER folder_sources EXCLUDE REGEX "_windows\\.cpp$")
     endif()
-    list(FILTER folder_sources EXCLUDE REGEX "/([^/]*_)?main\\.cpp$")
     list(APPEND sources ${folder_sources})
   endforeach()
   set(${out} ${sources} PARENT_SCOPE)
@@ -45,6 +45,10 @@ function(pyroskip_layers)
 
   add_library(platform_api INTERFACE)
   target_include_directories(platform_api INTERFACE ${PROJECT_SOURCE_DIR}/src/platform/api)
+  # The window backend's calls around the game (its start, its settings, its
+  # terminal), for the programs and the front end; never the game's.
+  add_library(platform_window_api INTERFACE)
+  target_include_directories(platform_window_api INTERFACE ${PROJECT_SOURCE_DIR}/src)
 
   # The rasterizer, colours, the generator, the frame schedule, the calls log.
   pyroskip_layer(platform_core platform/core STATIC INCLUDE src LINKS platform_api)
@@ -73,19 +77,21 @@ function(pyroskip_layers)
     # Sound files' bytes checked and trimmed before any decoder sees them:
     # plain C++, no SDL, so that its table tests run with the unit tests.
     pyroskip_layer(platform_sound_vetting platform/sound_vetting STATIC INCLUDE src)
-    # The window backend.
+    # The window backend, which hosts the front end.
     pyroskip_layer(platform_sdl platform/sdl STATIC
-                   LINKS platform_text_ttf platform_sound_vetting sdl2_libs)
+                   LINKS platform_text_ttf platform_sound_vetting platform_window_api front sdl2_libs)
     if(WIN32)
       target_link_libraries(platform_sdl PRIVATE winmm)  # the 1 ms timer of older Windows
     endif()
   endif()
 
-  # The headless backend; the browser's runner has no PNG encoder.
+  # The headless backend; the browser's runner has no PNG encoder
+  # (png_none.cpp in place of png.cpp).
   pyroskip_folder_sources(headless_sources platform/headless)
   if(PYROSKIP_WEB)
     list(FILTER headless_sources EXCLUDE REGEX "/png\\.cpp$")
-    list(APPEND headless_sources ${PROJECT_SOURCE_DIR}/src/platform/web/runner_no_png.cpp)
+  else()
+    list(FILTER headless_sources EXCLUDE REGEX "/png_none\\.cpp$")
   endif()
   add_library(platform_headless STATIC ${headless_sources})
   target_link_libraries(platform_headless PUBLIC ${glyph_source})
@@ -104,6 +110,10 @@ function(pyroskip_layers)
   # file, and recording and playing a run around the shell's frames.
   pyroskip_layer(replay replay STATIC INCLUDE src LINKS game)
   target_compile_definitions(replay PRIVATE PYROSKIP_VERSION="${PROJECT_VERSION}")
+  # The front end: the menu, the settings and their table, the records view,
+  # the notices and marks, drawn into an overlay picture of its own; the
+  # same code on every platform, so no window library and no system call.
+  pyroskip_layer(front front STATIC INCLUDE src LINKS replay ${glyph_source})
   pyroskip_layer(sim_core sim STATIC LINKS replay platform_headless)
   if(NOT PYROSKIP_WEB)
     # The window's session around the game: recording, replays played in the
@@ -123,6 +133,8 @@ set(pyroskip_layering_probes
   "screens_includes_shell:game_screens:1"
   "sound_vetting_includes_sdl:platform_sound_vetting:1"
   "shell_includes_replay:game:1"
+  "shell_includes_window_api:game:1"
+  "desktop_includes_window_api:desktop:0"
   "headless_includes_shell:platform_headless:1"
   "page_backend_includes_shell:platform_web:1")
 

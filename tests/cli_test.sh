@@ -2,9 +2,10 @@
 # The game's own command line: --help (with its flashing warning and the
 # sounds' folders) and --version succeed; an unknown option, --scale without
 # a whole number from 1 to 8, --language without ja or en, --record or
-# --replay without a file, both together, or --record into a folder or into a
-# folder that is not there is a usage error with status 2 and one line on
-# stderr naming it, before any window opens.
+# --replay without a file, both together, --record into a folder or into a
+# folder that is not there, or a file alone that cannot be read, is a usage
+# error with status 2 and one line on stderr naming it, before any window
+# opens.
 set -euo pipefail
 game=$1
 fail=0
@@ -43,4 +44,7 @@ bad '--replay takes a file' --calm --replay ''
 bad 'do not go together' --record a.replay --replay b.replay
 bad 'Is a directory' --record /
 bad 'no folder /no-such-folder' --record /no-such-folder/game.replay
+# A file alone is a replay to play, read before any window opens.
+bad 'no-such.replay: ' no-such.replay
+bad "unknown option 'no-such.replay'" --calm no-such.replay
 exit $fail

@@ -160,8 +160,7 @@ TEST(FrameCallsGame, EveryFrameEqualsTheFrameDrawnInFull) {
                 ForgetFrame();
             }
             const uint64_t before = FrameGeneration();
-            headless.padBits = bits;
-            RunFrame();
+            RunFrames(1, bits);
             *drawnFrames += FrameGeneration() != before ? 1 : 0;
             // FNV-1a over the picture.
             uint64_t hash = 1469598103934665603ull;

@@ -7,7 +7,7 @@
 file(GLOB fuzz_checks CONFIGURE_DEPENDS ${CMAKE_CURRENT_LIST_DIR}/fuzz/*_check.cpp)
 pyroskip_gtest_program(pyroskip-fuzz-replay
   SOURCES ${CMAKE_CURRENT_LIST_DIR}/fuzz/replay_test.cpp ${fuzz_checks}
-  LIBRARIES sim_core platform_sdl LABELS unit)
+  LIBRARIES sim_core platform_sdl front LABELS unit)
 target_include_directories(pyroskip-fuzz-replay PRIVATE ${CMAKE_CURRENT_LIST_DIR})
 target_compile_definitions(pyroskip-fuzz-replay PRIVATE
   PYROSKIP_FUZZ_DIR="${CMAKE_CURRENT_LIST_DIR}/fuzz")

@@ -16,6 +16,7 @@
 #include "platform/core/call_log.h"
 #include "platform/headless/headless.h"
 #include "play/play_state.h"
+#include "replay/frame_step.h"
 #include "shell/shell.h"
 
 // Every record as it is when the process begins, then start-up.
@@ -27,10 +28,13 @@ inline void StartProgram(uint32_t seed = 1) {
     StartUp();
 }
 
+// Frames as a program plays them, the word taken from the backend's poll.
 inline void RunFrames(int count, uint32_t pad) {
+    FrameStep step = PollStep(nullptr);
     for (int i = 0; i < count; ++i) {
         headless.padBits = pad;
-        RunFrame();
+        StepFrame(&step);
+        Present();
     }
 }
 

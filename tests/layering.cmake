@@ -24,8 +24,9 @@ if(PYROSKIP_WEB_BUILD)
     list(GET fields 0 name)
     list(GET fields 1 layer)
     list(GET fields 2 must_fail)
-    # The browser has neither the window backend nor its sound vetting.
-    if(NOT layer MATCHES "^platform_(sdl|sound_vetting|text_ttf)$")
+    # The browser has neither the window backend nor its sound vetting, nor
+    # the window's session.
+    if(NOT layer MATCHES "^(platform_(sdl|sound_vetting|text_ttf)|desktop)$")
       layering_test(layering_web_${name} ${PYROSKIP_WEB_BUILD} "${name}:${must_fail}"
                     "layering;web")
     endif()

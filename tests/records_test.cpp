@@ -74,18 +74,98 @@ TEST(Records, AWonAndALostGameAsTheHistoryKeepsThemAndAsTheyAddUp) {
     EXPECT_EQ(levels[0].cleared, 0);
     EXPECT_EQ(levels[0].bestSurvival, 1);
     EXPECT_EQ(levels[0].fewestHits, -1);  // no cleared game
-    EXPECT_EQ(levels[4].played, 1);
-    EXPECT_EQ(levels[4].cleared, 1);
-    EXPECT_EQ(levels[4].bestSurvival, 0);
-    EXPECT_EQ(levels[4].fewestHits, 0);
+    // The AUTO game counts apart and is no record of the player's.
+    EXPECT_EQ(levels[4].played, 0);
+    EXPECT_EQ(levels[4].autoPlayed, 1);
+    EXPECT_EQ(levels[4].autoCleared, 1);
+    EXPECT_EQ(levels[4].bestSurvival, -1);
+    EXPECT_EQ(levels[4].fewestHits, -1);
     for (int level = 2; level <= 4; ++level) {
         EXPECT_EQ(levels[level - 1].played, 0);
+        EXPECT_EQ(levels[level - 1].autoPlayed, 0);
     }
 
     const std::vector<std::string> lines = RecordsLines(read);
-    const std::string hits = std::to_string(won.hits);
-    EXPECT_EQ(lines[5], "  5        1        1  60.0 s AUTO    " + hits + " AUTO");
-    EXPECT_EQ(lines.back(), "Level 5 best survival: 2026-12-15_18-35-02_level-5_AUTO_won.replay");
+    EXPECT_EQ(lines[1], "  1        1        0  " + std::to_string(lost.tenths / 10) + "." +
+                            std::to_string(lost.tenths % 10) + " s" +
+                            std::string(lost.tenths >= 100 ? 9 : 10, ' ') + "-" +
+                            std::string(20, ' ') + "-");
+    EXPECT_EQ(lines[5], "  5        0        0  -" + std::string(14, ' ') + "-" +
+                            std::string(20, ' ') + "1, 1");
+    // Its replay is no record's, so none is listed.
+    EXPECT_EQ(lines.size(), 6u);
+}
+
+// Histories written by hand: old lines (no quit) still read; AUTO games and
+// games quit never make a best of the player's, and a quit game is kept.
+TEST(Records, AutoGamesCountApartAndQuitGamesAreKeptButAreNoBest) {
+    const std::string text =
+        "pyroskip records 1\n"
+        "# date level AUTO outcome seconds hits replay [daily=YYYY-MM-DD]\n"
+        "2026-12-01T10:00:00 1 AUTO won 60.0 0 a.replay\n"
+        "2026-12-01T10:02:00 1 - lost 12.5 5 -\n"
+        "2026-12-01T10:04:00 1 - quit 40.0 2 -\n"
+        "2026-12-01T10:06:00 1 AUTO lost 30.0 5 -\n"
+        "2026-12-01T10:08:00 1 AUTO quit 50.0 1 -\n"
+        "2026-12-01T10:10:00 2 - quit 59.9 0 -\n";
+    std::vector<GameRecord> games;
+    std::string error;
+    ASSERT_TRUE(ParseHistory(text, &games, &error)) << error;
+    ASSERT_EQ(games.size(), 6u);
+    EXPECT_TRUE(games[2].quit);
+    EXPECT_FALSE(games[2].won);
+    EXPECT_FALSE(games[1].quit);
+    EXPECT_EQ(FormatHistory(games), text);
+
+    LevelRecords levels[RecordLevels];
+    SumRecords(games, levels);
+    EXPECT_EQ(levels[0].played, 2);
+    EXPECT_EQ(levels[0].cleared, 0);
+    EXPECT_EQ(levels[0].bestSurvival, 1);  // 12.5 s lost, not 40 s quit or 60 s in AUTO
+    EXPECT_EQ(levels[0].fewestHits, -1);
+    EXPECT_EQ(levels[0].autoPlayed, 3);
+    EXPECT_EQ(levels[0].autoCleared, 1);
+    EXPECT_EQ(levels[1].played, 1);
+    EXPECT_EQ(levels[1].bestSurvival, -1);
+
+    const std::vector<std::string> lines = RecordsLines(games);
+    EXPECT_EQ(lines[1], "  1        2        0  12.5 s" + std::string(9, ' ') + "-" +
+                            std::string(20, ' ') + "3, 1");
+    EXPECT_EQ(lines[2],
+              "  2        1        0  -" + std::string(14, ' ') + "-" + std::string(20, ' ') + "-");
+    // The AUTO game's replay is no record's.
+    for (const std::string& line : lines) {
+        EXPECT_EQ(line.find("a.replay"), std::string::npos) << line;
+    }
+
+    GameRecord quit = games[2];
+    EXPECT_EQ(ReplayFileName(quit), "2026-12-01_10-04-00_level-1_quit.replay");
+}
+
+// Leaving during play gives the game in progress, unfinished; away from
+// play there is none.
+TEST(Records, AGameLeftDuringPlayIsRecordedAsQuit) {
+    StartProgram(5);
+    ReplayRecorder recorder;
+    StartReplayRecorder(&recorder, false);
+    GameOutcome game;
+    RunFrames(1, 0);
+    RecordFrame(&recorder, padBits);
+    EXPECT_FALSE(GameInPlay(recorder.watch, recorder.session.totalFrames - 1, &game));
+    RunFrames(1, BitConfirm);
+    RecordFrame(&recorder, padBits);
+    for (int frame = 0; frame < 600; ++frame) {
+        RunFrames(1, 0);
+        RecordFrame(&recorder, padBits);
+    }
+    ASSERT_TRUE(GameInPlay(recorder.watch, recorder.session.totalFrames - 1, &game));
+    const GameRecord record = RecordOfGame(game, "2026-12-15T18:35:02");
+    EXPECT_TRUE(record.quit);
+    EXPECT_FALSE(record.won);
+    EXPECT_EQ(record.level, 1);
+    EXPECT_EQ(record.tenths, 100);  // 600 frames after the one that started it
+    EXPECT_EQ(FormatHistory({record}).substr(FormatHistory({}).size()),
+              "2026-12-15T18:35:02 1 - quit 10.0 " + std::to_string(record.hits) + " -\n");
 }
 
 TEST(Records, AmongEqualRecordsTheFirstStandsUnlessOnlyALaterOneCanBeWatched) {
@@ -99,8 +179,10 @@ TEST(Records, AmongEqualRecordsTheFirstStandsUnlessOnlyALaterOneCanBeWatched) {
     };
     LevelRecords levels[RecordLevels];
     SumRecords(games, levels);
-    EXPECT_EQ(levels[2].played, 5);
-    EXPECT_EQ(levels[2].cleared, 3);
+    // The AUTO game's equal record is no record of the player's.
+    EXPECT_EQ(levels[2].played, 4);
+    EXPECT_EQ(levels[2].cleared, 2);
+    EXPECT_EQ(levels[2].autoPlayed, 1);
     EXPECT_EQ(levels[2].bestSurvival, 2);
     EXPECT_EQ(levels[2].fewestHits, 2);
 }
@@ -120,7 +202,7 @@ TEST(Records, BrokenHistoriesAreRefusedByTheirLine) {
         {head + "2026/12/15T18:35:02 5 AUTO won 60.0 0 -\n", "line 2: bad date"},
         {head + "2026-12-15T18:35:02 6 AUTO won 60.0 0 -\n", "line 2: bad level '6'"},
         {head + "2026-12-15T18:35:02 5 auto won 60.0 0 -\n", "line 2: 'AUTO' or '-'"},
-        {head + "2026-12-15T18:35:02 5 - draw 60.0 0 -\n", "line 2: 'won' or 'lost'"},
+        {head + "2026-12-15T18:35:02 5 - draw 60.0 0 -\n", "line 2: 'won', 'lost' or 'quit'"},
         {head + "2026-12-15T18:35:02 5 - won 60.05 0 -\n", "line 2: bad seconds"},
         {head + "2026-12-15T18:35:02 5 - won 60 0 -\n", "line 2: bad seconds"},
         {head + "2026-12-15T18:35:02 5 - lost 6.0 6 -\n", "line 2: bad hits '6'"},

@@ -5,11 +5,13 @@
 #include <unistd.h>
 
 #include <cstdio>
+#include <cstdlib>
 #include <string>
 #include <vector>
 
 #include "game_fixture.h"
 #include "platform/core/random.h"
+#include "replay/frame_step.h"
 #include "replay/input_words.h"
 #include "replay/replay_file.h"
 #include "replay/replay_run.h"
@@ -68,11 +70,11 @@ Recorded Record(const std::string& scriptText, uint32_t seed) {
     ReplayRecorder recorder;
     StartReplayRecorder(&recorder, true);
     const RecorderLists lists = ListsOf(recorder);
-    ScriptCursor cursor{0, 0};
+    FrameStep step = ScriptStep(&script.runs);
+    step.recorder = &recorder;
     for (uint64_t frame = 0; frame < script.totalFrames; ++frame) {
-        headless.padBits = NextScriptWord(script, &cursor);
-        RunFrame();
-        RecordFrame(&recorder, padBits);
+        StepFrame(&step);
+        Present();
     }
     Recorded recorded;
     recorded.moved = !(ListsOf(recorder) == lists);
@@ -152,10 +154,10 @@ TEST(ReplayRecording, KeptGameHoldsItsRunUpAndPlaysBackWithEveryCheckAgreeing) {
     StartCountingDraws();
     InitPlatform();
     StartUp();
+    FrameStep step = ReplayStep(&player);
     while (!ReplayOver(player)) {
-        headless.padBits = NextReplayWord(&player);
-        RunFrame();
-        CheckReplayFrame(&player);
+        StepFrame(&step);
+        Present();
     }
     EXPECT_EQ(player.firstBadFrame, -1);
     EXPECT_EQ(player.nextCheck, replay.checks.size());
@@ -368,4 +370,95 @@ TEST_F(ReplayRunnerTest, BrokenReplaysAreOneLineAndANonZeroStatus) {
     r = Run("--verify --seed 1");
     EXPECT_EQ(r.status, 2);
     EXPECT_NE(r.err.find("--verify needs --replay"), std::string::npos);
+}
+
+namespace {
+
+// The runner under test: this build's, or with PYROSKIP_WASM_SIM naming the
+// WebAssembly runner's launcher, that one too (tests/web_build.cmake).
+std::vector<std::string> Runners() {
+    std::vector<std::string> runners = {"'" PYROSKIP_SIM "'"};
+    if (const char* wasm = std::getenv("PYROSKIP_WASM_SIM")) {
+        runners.push_back(std::string("'") + wasm + "'");
+    }
+    return runners;
+}
+
+std::string WithCrlf(const std::string& text) {
+    std::string crlf;
+    for (char c : text) {
+        crlf += c == '\n' ? std::string("\r\n") : std::string(1, c);
+    }
+    return crlf;
+}
+
+}  // namespace
+
+// One file, one verdict: every runner and the window's --replay read a file
+// alike, an editor's byte order mark and CRLF line ends as the plain file,
+// anything after the end line refused. The window is run where it cannot
+// open: a file it accepts gets as far as opening one.
+TEST_F(ReplayRunnerTest, EveryReaderGivesAFileOneVerdict) {
+    const std::string good = Record(LevelOneScript, 3).kept;
+    const std::string fixture =
+        ReadFile(PYROSKIP_SOURCE_DIR "/tests/replay/window_level5_auto.replay");
+    const std::string bom = "\xEF\xBB\xBF";
+    const std::string body = good.substr(good.find('\n') + 1);
+    std::string longRunUp = good;
+    longRunUp.replace(longRunUp.find("start "),
+                      good.find('\n', good.find("start ")) - good.find("start "), "start 216001");
+    std::string dayRunUp = longRunUp;
+    dayRunUp.replace(dayRunUp.find("start 216001"), 12, "start 5183000");
+    const struct {
+        const char* what;
+        std::string text;
+        int status;        // the runner's with --verify: 0, 1 or 2
+        const char* says;  // in the refusal's line, for status 2
+    } cases[] = {
+        {"as written", good, 0, ""},
+        {"the window's old recording", fixture, 0, ""},
+        {"a byte order mark", bom + good, 0, ""},
+        {"CRLF line ends", WithCrlf(good), 0, ""},
+        {"both", bom + WithCrlf(fixture), 0, ""},
+        {"a comment added", "pyroskip replay 1\n# mine\n" + body, 1, ""},
+        {"a mark in the middle", "pyroskip replay 1\n" + bom + body, 2, "'game' expected"},
+        {"text after the end", good + "confirm\n", 2, "text after the end line"},
+        {"a comment after the end", good + "# mine\n", 2, "text after the end line"},
+        {"a blank line after the end", WithCrlf(good) + "\r\n", 2, "text after the end line"},
+        {"a Latin-1 comment", "pyroskip replay 1\n# caf\xE9\n" + body, 2, "line 2: not UTF-8 text"},
+        {"over an hour of run-up", longRunUp, 2, "line 4: a run-up of 216001 frames"},
+        {"a day of run-up", dayRunUp, 2, "line 4: a run-up of 5183000 frames"},
+        {"over 16 MiB", good + std::string(16 << 20, '#'), 2, "longer than 16 MiB"},
+    };
+    for (const auto& c : cases) {
+        const std::string path = Write("r.replay", c.text);
+        for (const std::string& runner : Runners()) {
+            // Node itself crashes on leaving after the WebAssembly runner
+            // held 16 MiB of input (status 139 in its child), whatever the
+            // runner said: that case is the native runner's and the window's.
+            if (c.text.size() > MaxReplayBytes && runner != Runners().front()) {
+                continue;
+            }
+            const Result r = RunCommand(runner + " --replay '" + path + "' --verify");
+            EXPECT_EQ(r.status, c.status) << c.what << " " << runner << ": " << r.err;
+            if (c.status == 2) {
+                EXPECT_EQ(r.err.find("pyroskip-sim: " + path + ": "), 0u)
+                    << c.what << ": " << r.err;
+                EXPECT_NE(r.err.find(c.says), std::string::npos) << c.what << ": " << r.err;
+                EXPECT_EQ(r.err.find('\n'), r.err.size() - 1) << c.what << ": " << r.err;
+            }
+        }
+        const Result window =
+            RunCommand("env -u DISPLAY -u WAYLAND_DISPLAY SDL_VIDEODRIVER=none '" PYROSKIP_GAME
+                       "' --replay '" +
+                       path + "'");
+        if (c.status == 2) {
+            EXPECT_EQ(window.status, 2) << c.what << ": " << window.err;
+            EXPECT_EQ(window.err.find("pyroskip: " + path + ": "), 0u) << c.what;
+            EXPECT_NE(window.err.find(c.says), std::string::npos) << c.what << ": " << window.err;
+        } else {
+            EXPECT_NE(window.err.find("cannot open a window"), std::string::npos)
+                << c.what << ": " << window.err;
+        }
+    }
 }

@@ -12,7 +12,9 @@
 #include <string>
 
 #include "platform.h"
+#include "platform/sdl/backend.h"
 #include "play/play_state.h"
+#include "replay/frame_step.h"
 #include "shell/shell.h"
 
 namespace sdlgame {
@@ -140,10 +142,35 @@ inline void TapLabelledKey(SDL_Keycode label, SDL_Scancode key) {
     ASSERT_EQ(SDL_PushEvent(&event), 1) << SDL_GetError();
 }
 
+// The loop's message handling: the events, then standing still while the
+// game is paused or in the background, as the window's loop does.
+inline int HandleLoopMessages() {
+    if (HandleMessages() != 0) {
+        return -1;
+    }
+    while (WindowStandingStill()) {
+        if (ServeStandstillStep() != 0) {
+            return -1;
+        }
+    }
+    return 0;
+}
+
+// One frame of the window's loop: false when Escape ends it first.
+inline bool WindowFrame() {
+    if (EscapeHeld()) {
+        return false;
+    }
+    FrameStep step = PollStep(nullptr);
+    StepFrame(&step);
+    Present();
+    return true;
+}
+
 // The loop's message handling, then one frame.
 inline void RunGameFrame() {
-    ASSERT_EQ(HandleMessages(), 0);
-    ASSERT_TRUE(RunFrame());
+    ASSERT_EQ(HandleLoopMessages(), 0);
+    ASSERT_TRUE(WindowFrame());
 }
 
 inline void RunGameFrames(int count) {

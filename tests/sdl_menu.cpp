@@ -1,5 +1,4 @@
-// The pause menu: its rows and what each command does, then the same menu
-// driven by keys through the window's event pump.
+// The pause menu driven by keys and the pad through the window's event pump.
 #include <SDL.h>
 #include <gtest/gtest.h>
 
@@ -7,102 +6,18 @@
 #include <chrono>
 #include <thread>
 
+#include "front/front.h"
+#include "front/layout.h"
+#include "front/menu.h"
 #include "platform.h"
 #include "platform/sdl/backend.h"
-#include "platform/sdl/menu.h"
+#include "platform/sdl/front_link.h"
 #include "sdl_game_fixture.h"
 #include "sdl_virtual_pad.h"
 
 namespace {
 
 using namespace sdlgame;
-
-MenuOutcome Apply(Menu* menu, std::initializer_list<MenuCommand> commands,
-                  PlayerSettings* settings) {
-    MenuOutcome outcome = MenuStays;
-    for (MenuCommand command : commands) {
-        outcome = ApplyMenuCommand(menu, command, settings);
-    }
-    return outcome;
-}
-
-TEST(PauseMenu, RowsGoRoundAndEachChangesItsSetting) {
-    PlayerSettings settings = DefaultPlayerSettings();
-    Menu menu = OpenedMenu();
-    EXPECT_EQ(menu.row, RowResume);
-    EXPECT_EQ(Apply(&menu, {MenuUp}, &settings), MenuStays);
-    EXPECT_EQ(menu.row, RowQuit) << "up from the top goes round to the bottom";
-    EXPECT_EQ(Apply(&menu, {MenuDown}, &settings), MenuStays);
-    EXPECT_EQ(menu.row, RowResume);
-
-    // Music: down from 100 in steps of 10, never past 0 or 100.
-    Apply(&menu, {MenuDown, MenuLeft, MenuLeft, MenuLeft}, &settings);
-    EXPECT_EQ(settings.musicVolume, 70);
-    Apply(&menu, {MenuRight, MenuRight, MenuRight, MenuRight}, &settings);
-    EXPECT_EQ(settings.musicVolume, 100);
-    Apply(&menu, {MenuDown}, &settings);
-    for (int i = 0; i < 12; ++i) {
-        Apply(&menu, {MenuLeft}, &settings);
-    }
-    EXPECT_EQ(settings.effectsVolume, 0);
-    EXPECT_EQ(settings.musicVolume, 100);
-
-    // Calm, fullscreen and language toggle by left, right and take alike.
-    Apply(&menu, {MenuDown, MenuTake}, &settings);
-    EXPECT_TRUE(settings.calm);
-    Apply(&menu, {MenuRight}, &settings);
-    EXPECT_FALSE(settings.calm);
-    Apply(&menu, {MenuDown, MenuLeft}, &settings);
-    EXPECT_TRUE(settings.fullscreen);
-    Apply(&menu, {MenuDown, MenuRight}, &settings);
-    EXPECT_EQ(settings.language, LanguageEnglish);
-    Apply(&menu, {MenuTake}, &settings);
-    EXPECT_EQ(settings.language, LanguageJapanese);
-
-    EXPECT_EQ(Apply(&menu, {MenuBack}, &settings), MenuResumes);
-    menu = OpenedMenu();
-    EXPECT_EQ(Apply(&menu, {MenuTake}, &settings), MenuResumes);
-    EXPECT_EQ(Apply(&menu, {MenuUp, MenuTake}, &settings), MenuQuits);
-}
-
-TEST(PauseMenu, AnActionTakesTheNextKeyOrButtonAndNoOtherActionKeepsIt) {
-    PlayerSettings settings = DefaultPlayerSettings();
-    Menu menu = OpenedMenu();
-    menu.row = ActionRow(ActionJump);
-    Apply(&menu, {MenuTake}, &settings);
-    EXPECT_TRUE(menu.capturing);
-    // While waiting, the commands do nothing and a pad button is not a key.
-    Apply(&menu, {MenuDown, MenuTake}, &settings);
-    CaptureBinding(&menu, true, SDL_CONTROLLER_BUTTON_X, &settings);
-    EXPECT_TRUE(menu.capturing);
-    EXPECT_EQ(menu.row, ActionRow(ActionJump));
-    CaptureBinding(&menu, false, SDLK_LEFT, &settings);
-    EXPECT_FALSE(menu.capturing);
-    EXPECT_EQ(settings.keys[ActionJump].count, 1);
-    EXPECT_EQ(settings.keys[ActionJump].codes[0], SDLK_LEFT);
-    ASSERT_EQ(settings.keys[ActionLeft].count, 1) << "left keeps only its keypad key";
-    EXPECT_EQ(settings.keys[ActionLeft].codes[0], SDLK_KP_4);
-
-    // The pad's column, and back from waiting without a change.
-    Apply(&menu, {MenuRight, MenuTake}, &settings);
-    EXPECT_TRUE(menu.capturing);
-    EXPECT_EQ(Apply(&menu, {MenuBack}, &settings), MenuStays);
-    EXPECT_FALSE(menu.capturing);
-    EXPECT_EQ(settings.pad[ActionJump].codes[0], SDL_CONTROLLER_BUTTON_A);
-    Apply(&menu, {MenuTake}, &settings);
-    CaptureBinding(&menu, true, SDL_CONTROLLER_BUTTON_Y, &settings);
-    EXPECT_EQ(settings.pad[ActionJump].codes[0], SDL_CONTROLLER_BUTTON_Y);
-    EXPECT_EQ(settings.pad[ActionAuto].count, 0) << "auto lost Y";
-
-    // Everything back as it was.
-    menu.row = RowDefaultKeys;
-    Apply(&menu, {MenuTake}, &settings);
-    const PlayerSettings defaults = DefaultPlayerSettings();
-    for (int action = 0; action < ActionCount; ++action) {
-        EXPECT_FALSE(BindingsDiffer(settings.keys[action], defaults.keys[action])) << action;
-        EXPECT_FALSE(BindingsDiffer(settings.pad[action], defaults.pad[action])) << action;
-    }
-}
 
 void TapNamedKey(SDL_Keycode label, SDL_Scancode key, int times = 1) {
     for (int i = 0; i < times; ++i) {
@@ -118,7 +33,7 @@ TEST(PauseMenuInTheWindow, KeysRebindJumpAndTheGameGoesOnWithIt) {
     ASSERT_EQ(StartGameProgram(), "");
     RunGameFrames(2);
     TapNamedKey(SDLK_p, SDL_SCANCODE_P);
-    TapNamedKey(SDLK_DOWN, SDL_SCANCODE_DOWN, ActionRow(ActionJump));
+    TapNamedKey(SDLK_DOWN, SDL_SCANCODE_DOWN, ActionMenuRow(ActionJump));
     TapNamedKey(SDLK_RETURN, SDL_SCANCODE_RETURN);
     TapNamedKey(SDLK_j, SDL_SCANCODE_J);
     TapNamedKey(SDLK_p, SDL_SCANCODE_P);
@@ -126,7 +41,7 @@ TEST(PauseMenuInTheWindow, KeysRebindJumpAndTheGameGoesOnWithIt) {
     EXPECT_FALSE(GamePaused());
     ASSERT_EQ(CurrentSettings().keys[ActionJump].count, 1);
     EXPECT_EQ(CurrentSettings().keys[ActionJump].codes[0], SDLK_j);
-    ASSERT_TRUE(RunFrame());
+    ASSERT_TRUE(WindowFrame());
     RunGameFrames(2);
 
     TapKey(SDL_SCANCODE_Z);
@@ -137,7 +52,7 @@ TEST(PauseMenuInTheWindow, KeysRebindJumpAndTheGameGoesOnWithIt) {
     TapNamedKey(SDLK_j, SDL_SCANCODE_J);
     ASSERT_EQ(HandleMessages(), 0);
     EXPECT_FALSE(GamePaused());
-    ASSERT_TRUE(RunFrame());
+    ASSERT_TRUE(WindowFrame());
     RunGameFrames(2);
     EXPECT_EQ(currentScreen, Title) << "the J that left the menu started a game";
     TapKey(SDL_SCANCODE_J);
@@ -174,7 +89,7 @@ TEST(PauseMenuInTheWindow, ThePadRebindsJumpThroughTheMenu) {
             std::this_thread::sleep_for(std::chrono::milliseconds(60));
         };
         tap(SDL_CONTROLLER_BUTTON_START);
-        for (int row = 0; row < ActionRow(ActionJump); ++row) {
+        for (int row = 0; row < ActionMenuRow(ActionJump); ++row) {
             tap(SDL_CONTROLLER_BUTTON_DPAD_DOWN);
         }
         tap(SDL_CONTROLLER_BUTTON_DPAD_RIGHT);
@@ -206,7 +121,7 @@ TEST(PauseMenuInTheWindow, ThePadRebindsJumpThroughTheMenu) {
     EXPECT_EQ(settings.keys[ActionJump].codes[0], SDLK_z) << "the keys stay";
     EXPECT_EQ(settings.pad[ActionSlow].codes[0], SDL_CONTROLLER_BUTTON_B) << "slow stays";
 
-    ASSERT_TRUE(RunFrame());
+    ASSERT_TRUE(WindowFrame());
     RunGameFrames(2);
     EXPECT_EQ(currentScreen, Title);
     SDL_JoystickSetVirtualButton(pad.handle, SDL_CONTROLLER_BUTTON_X, 1);
@@ -214,6 +129,38 @@ TEST(PauseMenuInTheWindow, ThePadRebindsJumpThroughTheMenu) {
     SDL_JoystickSetVirtualButton(pad.handle, SDL_CONTROLLER_BUTTON_X, 0);
     EXPECT_EQ(currentScreen, Play) << "X does not start a game";
     UnplugPad(pad);
+    ShutdownPlatform();
+    ChangeSettings(DefaultPlayerSettings());
+}
+
+void Click(int x, int y) {
+    SDL_Event event = {};
+    event.type = SDL_MOUSEBUTTONDOWN;
+    event.button.button = SDL_BUTTON_LEFT;
+    event.button.state = SDL_PRESSED;
+    event.button.x = x;
+    event.button.y = y;
+    ASSERT_EQ(SDL_PushEvent(&event), 1) << SDL_GetError();
+}
+
+// In the 800 x 600 window the picture is shown 1:1: a click on calm's row
+// chooses it, a second takes it, a click on the black beside the menu goes
+// back to the game.
+TEST(PauseMenuInTheWindow, ClicksChooseAndTakeARow) {
+    GameDirectory dir;
+    ScopedEnv audio("SDL_AUDIODRIVER", "dummy");
+    ASSERT_EQ(StartGameProgram(), "");
+    RunGameFrames(2);
+    const int calmRow = SettingMenuRow("calm");
+    TapNamedKey(SDLK_p, SDL_SCANCODE_P);
+    Click(layout::LabelX, MenuRowY(calmRow) + 5);
+    Click(layout::LabelX, MenuRowY(calmRow) + 5);
+    ASSERT_EQ(HandleMessages(), 0);
+    EXPECT_TRUE(GamePaused());
+    EXPECT_TRUE(CalmPictures());
+    Click(20, 300);
+    ASSERT_EQ(HandleMessages(), 0);
+    EXPECT_FALSE(GamePaused());
     ShutdownPlatform();
     ChangeSettings(DefaultPlayerSettings());
 }

@@ -1,5 +1,5 @@
-// The player's settings file: what it says, how a broken one is read, and
-// that it is written only when the player changes something.
+// The player's settings file: how a broken one is read, and that it is
+// written only when the player changes something.
 #include <SDL.h>
 #include <gtest/gtest.h>
 #include <sys/stat.h>
@@ -11,9 +11,10 @@
 #include <iterator>
 #include <string>
 
+#include "front/settings.h"
 #include "platform.h"
 #include "platform/sdl/backend.h"
-#include "platform/sdl/player_settings.h"
+#include "platform/sdl/front_link.h"
 #include "sdl_game_fixture.h"
 
 namespace {
@@ -42,99 +43,6 @@ bool SameSettings(const PlayerSettings& a, const PlayerSettings& b) {
         }
     }
     return true;
-}
-
-TEST(Settings, WhatIsWrittenReadsBackTheSame) {
-    PlayerSettings chosen = Defaults;
-    chosen.musicVolume = 35;
-    chosen.effectsVolume = 0;
-    chosen.calm = true;
-    chosen.language = LanguageEnglish;
-    chosen.fullscreen = true;
-    chosen.scale = 3;
-    chosen.keys[ActionJump] = {1, {SDLK_j}};
-    // Names with the list's own comma and a space in them.
-    chosen.keys[ActionSlow] = {3, {SDLK_COMMA, SDLK_KP_COMMA, SDLK_SPACE}};
-    chosen.keys[ActionMute] = {0, {}};
-    chosen.keys[ActionAuto] = {4, {SDLK_a, SDLK_HASH, SDLK_EQUALS, SDLK_RSHIFT}};
-    chosen.pad[ActionJump] = {1, {SDL_CONTROLLER_BUTTON_X}};
-    chosen.pad[ActionLeft] = {1, {SDL_CONTROLLER_BUTTON_DPAD_LEFT}};
-    chosen.pad[ActionPause] = {0, {}};
-    for (const PlayerSettings& settings : {Defaults, chosen}) {
-        const SettingsReading reading = ReadSettingsText(SettingsText(settings), Defaults);
-        EXPECT_EQ(reading.badLines, 0) << SettingsText(settings);
-        EXPECT_TRUE(SameSettings(reading.settings, settings)) << SettingsText(settings);
-    }
-    // Every name of the format is written.
-    const std::string text = SettingsText(chosen);
-    for (const char* line :
-         {"music_volume = 35\n", "effects_volume = 0\n", "calm = on\n", "language = en\n",
-          "fullscreen = on\n", "scale = 3\n", "key.jump = J\n", "key.mute =\n", "pad.jump = x\n",
-          "key.left = Left, Keypad 4\n", "pad.pause =\n"}) {
-        EXPECT_NE(text.find(line), std::string::npos) << line << "not in\n" << text;
-    }
-}
-
-TEST(Settings, TheFileAsAPlayerWritesItByHand) {
-    const SettingsReading reading = ReadSettingsText(
-        "\xEF\xBB\xBF# mine\r\n"
-        "  key.jump=j  \r\n"
-        "\n"
-        "\t# jump on the pad's X\n"
-        "pad.jump = X\n"
-        "music_volume = 7\n"
-        "music_volume = 8\n"
-        "calm = on",
-        Defaults);
-    EXPECT_EQ(reading.badLines, 0);
-    EXPECT_EQ(reading.settings.keys[ActionJump].count, 1);
-    EXPECT_EQ(reading.settings.keys[ActionJump].codes[0], SDLK_j);
-    EXPECT_EQ(reading.settings.pad[ActionJump].codes[0], SDL_CONTROLLER_BUTTON_X);
-    EXPECT_EQ(reading.settings.musicVolume, 8) << "the last line of a name wins";
-    EXPECT_TRUE(reading.settings.calm);
-    EXPECT_EQ(reading.settings.effectsVolume, 100);
-}
-
-// Each line alone after a good one: it cannot be read, and the setting it
-// names keeps its default.
-TEST(Settings, ALineThatCannotBeReadLeavesTheDefault) {
-    const char* const lines[] = {
-        "music_volume = 101",
-        "music_volume = -1",
-        "music_volume = 50%",
-        "music_volume = 0050",
-        "music_volume =",
-        "music_volume 50",
-        "= 50",
-        "volume = 50",
-        "Music_Volume = 50",
-        "effects_volume = 5 # quiet",
-        "calm = yes",
-        "language = fr",
-        "fullscreen = 1",
-        "scale = 0",
-        "scale = 9",
-        "key.jump = NoSuchKey",
-        "key.jump = J,K",
-        "key.jump = J, K, L, N, O",
-        "key.jump = J, ",
-        "key.jump = Escape",
-        "key.fly = J",
-        "key. = J",
-        "pad.jump = z",
-        "pad.jump = a, b, x, y, start",
-        "key.jump = J\x01",
-        "\xff\xfe\x00garbage",
-    };
-    for (const char* line : lines) {
-        const std::string text = std::string("scale = 2\n") + line + "\n";
-        const SettingsReading reading = ReadSettingsText(text, Defaults);
-        PlayerSettings expected = Defaults;
-        expected.scale = 2;
-        EXPECT_EQ(reading.badLines, 1) << line;
-        EXPECT_EQ(reading.firstBadLines[0], 2) << line;
-        EXPECT_TRUE(SameSettings(reading.settings, expected)) << line;
-    }
 }
 
 class Scratch {

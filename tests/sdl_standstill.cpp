@@ -145,11 +145,12 @@ protected:
                 break;
         }
     }
-    // Escape ends the game from the pause; in the background only the close
-    // button can.
+    // The menu's last row ends the game from the pause (up from resume); in
+    // the background only the close button can.
     void Quit() {
         if (GetParam() == Way::PauseKey) {
-            TapLabelledKey(SDLK_ESCAPE, SDL_SCANCODE_ESCAPE);
+            TapLabelledKey(SDLK_UP, SDL_SCANCODE_UP);
+            TapLabelledKey(SDLK_RETURN, SDL_SCANCODE_RETURN);
         } else {
             PushQuit();
         }
@@ -167,7 +168,7 @@ protected:
             then();
         });
         const Clock::time_point start = Clock::now();
-        const int answer = HandleMessages();
+        const int answer = HandleLoopMessages();
         waited = Clock::now() - start;
         other.join();
         if (GetParam() == Way::PadStart) {
@@ -202,7 +203,7 @@ TEST_P(StandstillTest, NothingMovesOrSoundsUntilTheGameComesBackAndGoesOn) {
 
     // The pause's key is not part of the game's input, and play goes on: a
     // second of the game's clock is 61 frames.
-    ASSERT_TRUE(RunFrame());
+    ASSERT_TRUE(WindowFrame());
     EXPECT_EQ(padBits, 0u);
     RunGameFrames(60);
     EXPECT_EQ(playState.timeLeft, before.timeLeft - 1);

@@ -102,4 +102,18 @@ TEST_F(UserRecordsTest, ASavedReplayTakesAFreeNameAndTheHistoryLinksIt) {
     EXPECT_EQ(again.games[0].replay, "2026-12-15_18-35-02_level-5_AUTO_won-2.replay");
 }
 
+// A game quit is written as quit and keeps the last finished game the one
+// whose replay can still be saved.
+TEST_F(UserRecordsTest, AGameQuitIsWrittenAsQuitAndHasNoReplayToSave) {
+    UserRecords records;
+    LoadUserRecords(&records);
+    AddGameRecord(&records, Lost);
+    GameRecord quit = {"2026-12-15T18:45:00", 3, false, false, 412, 2, ""};
+    quit.quit = true;
+    AddGameRecord(&records, quit);
+    EXPECT_FALSE(records.lastUnsaved);
+    const std::string text = Contents(folder / "history.txt");
+    EXPECT_NE(text.find("\n2026-12-15T18:45:00 3 - quit 41.2 2 -\n"), std::string::npos) << text;
+}
+
 }  // namespace

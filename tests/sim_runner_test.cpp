@@ -111,10 +111,10 @@ TEST(InputScript, ParsesKeysWordsCountsAndComments) {
                                  &script, &line, &reason))
         << reason;
     EXPECT_EQ(script.totalFrames, 8u);
-    ScriptCursor cursor{0, 0};
+    WordCursor cursor{0, 0};
     const uint32_t expected[] = {0x10, 0, 0, 0, 0x11, 0x11, 0x2 | 0x20 | 0x80, 0x8, 0, 0};
     for (uint32_t word : expected) {
-        EXPECT_EQ(NextScriptWord(script, &cursor), word);
+        EXPECT_EQ(NextWord(script.runs, &cursor), word);
     }
 }
 

@@ -4,7 +4,7 @@
 file(GLOB soak_sources CONFIGURE_DEPENDS ${CMAKE_CURRENT_LIST_DIR}/soak/*.cpp)
 add_executable(pyroskip-soak ${soak_sources})
 target_include_directories(pyroskip-soak PRIVATE ${CMAKE_CURRENT_LIST_DIR})
-target_link_libraries(pyroskip-soak PRIVATE game platform_headless)
+target_link_libraries(pyroskip-soak PRIVATE replay platform_headless)
 
 if(PYROSKIP_SANITIZE)
   add_test(NAME soak COMMAND pyroskip-soak --seed 1 --frames 200000

@@ -4,6 +4,7 @@
 
 #include "platform/headless/headless.h"
 #include "play/play_state.h"
+#include "replay/frame_step.h"
 #include "shell/shell.h"
 
 namespace {
@@ -19,7 +20,9 @@ struct TitleTest : ::testing::Test {
     void TearDown() override { ShutdownPlatform(); }
     void Frame(uint32_t bits) {
         headless.padBits = bits;
-        RunFrame();
+        FrameStep step = PollStep(nullptr);
+        StepFrame(&step);
+        Present();
     }
 };
 

@@ -28,6 +28,15 @@ if(PYROSKIP_WEB_BUILD)
             --wasm ${PYROSKIP_WEB_BUILD}/pyroskip-sim)
   set_tests_properties(wasm_runner_replays PROPERTIES TIMEOUT 300 LABELS web)
 
+  # The same key presses in the pause menu draw the same overlay natively
+  # and in the page's module.
+  add_executable(pyroskip-front-overlay-dump ${CMAKE_CURRENT_LIST_DIR}/front_overlay_dump.cpp)
+  target_link_libraries(pyroskip-front-overlay-dump PRIVATE front platform_headless sdl2_libs)
+  add_test(NAME front_overlay_page_native
+    COMMAND node --test ${CMAKE_CURRENT_LIST_DIR}/web/overlay_test.mjs)
+  set_tests_properties(front_overlay_page_native PROPERTIES LABELS web ENVIRONMENT
+    "PYROSKIP_SITE=${PYROSKIP_WEB_BUILD}/site;PYROSKIP_FRONT_DUMP=$<TARGET_FILE:pyroskip-front-overlay-dump>")
+
   add_test(NAME browser_chromium
     COMMAND node --test ${CMAKE_CURRENT_LIST_DIR}/web/browser_test.mjs)
   set_tests_properties(browser_chromium PROPERTIES TIMEOUT 1500 LABELS "web;slow"
@@ -40,6 +49,12 @@ if(PYROSKIP_WEB_BUILD)
     COMMAND pyroskip-tests --gtest_brief=1
             "--gtest_filter=SimRunnerTest.*Paths*:SimRunnerTest.*Scripts*:SimRunnerTest.Closed*:SimRunnerTest.ByteOrder*")
   set_tests_properties(wasm_runner_paths PROPERTIES TIMEOUT 300
+    ENVIRONMENT "PYROSKIP_WASM_SIM=${PYROSKIP_WEB_BUILD}/pyroskip-sim")
+  # The table of replay files every reader gives one verdict on, through
+  # the WebAssembly runner too.
+  add_test(NAME wasm_runner_replay_verdicts
+    COMMAND pyroskip-tests --gtest_brief=1 "--gtest_filter=ReplayRunnerTest.EveryReader*")
+  set_tests_properties(wasm_runner_replay_verdicts PROPERTIES TIMEOUT 300 LABELS web
     ENVIRONMENT "PYROSKIP_WASM_SIM=${PYROSKIP_WEB_BUILD}/pyroskip-sim")
   add_test(NAME web_offline_build_name
     COMMAND bash ${CMAKE_CURRENT_LIST_DIR}/web/service_worker_test.sh ${PYROSKIP_WEB_BUILD}/site

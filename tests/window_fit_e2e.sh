@@ -168,8 +168,13 @@ moving || fail "P again does not let play go on"
 above "$(ask share $sky)" 0.3 || fail "after the pause the picture stays dim"
 xdotool key p
 still || fail "play goes on after P a second time"
-# Escape ends the game from the pause too.
+# Escape goes back from the pause; quitting is the menu's last row, up
+# from "resume".
 xdotool key Escape
+moving || fail "Escape does not go back from the pause"
+xdotool key p
+still || fail "play goes on after P a third time"
+xdotool key Up Return
 wait_exit pause 0
 [[ ! -s $work/pause.err ]] || fail "the game wrote to stderr"
 

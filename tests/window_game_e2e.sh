@@ -165,6 +165,10 @@ wait_for 5 "the square back on the ground after the jump" "[[ \$square == $walke
 xdotool key Escape
 wait_exit walk 0
 [[ ! -s $work/walk.err ]] || fail "the game wrote to stderr"
+# Left during play: the game is in the records, as quit.
+history=$XDG_DATA_HOME/pyroskip/history.txt
+grep -Eq '^[0-9-]{10}T[0-9:]{8} 1 - quit [0-9]+\.[0-9] [0-5] -$' "$history" ||
+    fail "the game left during play is not in the records as quit: $(cat "$history" 2>&1)"
 
 # --- A lost level-5 game, back to the title -------------------------------
 start_game lose

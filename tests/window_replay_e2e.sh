@@ -2,8 +2,8 @@
 # Replays from the real window under Xvfb: a level-5 AUTO game played with
 # --record verifies on the runner, as does the game's replay saved from the
 # pause menu on its result screen (S then finds it saved); the records hold
-# the game and link its replay; the saved replay plays back in the window and
-# ends on the runner's last picture; a replay cut short, of another version
+# the game and link its replay; the saved replay, given as the only argument,
+# plays back in the window and ends on the runner's last picture; a replay cut short, of another version
 # or of 1 GB is refused before any window opens.
 # usage: window_replay_e2e.sh PYROSKIP PYROSKIP-SIM WINDOW-GAME-PROBE WINDOW-PICTURE
 set -euo pipefail
@@ -101,7 +101,8 @@ mkdir png
 last=$(printf "$work/png/frame-%06d.png" "$((frames - 1))")
 [[ -f $last ]] || fail "the runner drew no $last"
 cd "$source_dir"
-start_game watch --replay "$saved"
+# Given alone, as a file manager opens it, the file plays as with --replay.
+start_game watch "$saved"
 xdotool key f
 wait_for_line 90 "$work/watch.out" ': played: level 5, AUTO, '
 # The notice at the end fades after a few seconds; then the window shows the
@@ -131,3 +132,8 @@ for bad in cut:'cut short' version:"format version '2'" huge:'longer than 16 MiB
         fail "$name.replay: $(cat "$name.err")"
     echo "window_replay_e2e: $(cat "$name.err")"
 done
+# The same given alone: no "unknown option".
+status=0
+"$game" cut.replay >alone.out 2>alone.err || status=$?
+((status == 2)) && [[ $(wc -l <alone.err) == 1 ]] && grep -q 'cut.replay: .*cut short' alone.err ||
+    fail "cut.replay alone: status $status, $(cat alone.err)"

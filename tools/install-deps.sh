@@ -23,8 +23,8 @@ if [[ "${1:-}" == "--board" || "${1:-}" == "--test" ]]; then
 fi
 if [[ "${1:-}" == "--test" ]]; then
     packages+=(googletest libgtest-dev libbenchmark-dev xvfb xauth xdotool x11-utils
-               imagemagick desktop-file-utils lame valgrind clang libclang-rt-14-dev clang-format
-               openbox x11-xkb-utils chromium postgresql)
+               imagemagick desktop-file-utils shared-mime-info libglib2.0-bin lame valgrind
+               clang libclang-rt-14-dev clang-format openbox x11-xkb-utils chromium postgresql)
     if ! command -v npm >/dev/null; then
         packages+=(npm)
     fi

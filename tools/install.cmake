@@ -42,6 +42,10 @@ install(CODE "
   configure_file(\"${CMAKE_SOURCE_DIR}/tools/pyroskip.desktop.in\"
                  \"${CMAKE_BINARY_DIR}/pyroskip.desktop\" @ONLY)")
 install(FILES ${CMAKE_BINARY_DIR}/pyroskip.desktop DESTINATION ${CMAKE_INSTALL_DATADIR}/applications)
+# Replay files open with the game; Debian's shared-mime-info rebuilds its
+# database from this folder when the package is installed.
+install(FILES tools/pyroskip-mime.xml DESTINATION ${CMAKE_INSTALL_DATADIR}/mime/packages
+        RENAME pyroskip.xml)
 foreach(size ${icon_sizes})
   install(FILES ${CMAKE_BINARY_DIR}/icons/pyroskip-${size}.png
           DESTINATION ${CMAKE_INSTALL_DATADIR}/icons/hicolor/${size}x${size}/apps
@@ -50,7 +54,7 @@ endforeach()
 
 set(CPACK_PACKAGE_NAME pyroskip)
 set(CPACK_PACKAGE_VENDOR "Pyroskip developers")
-set(CPACK_PACKAGE_CONTACT "Pyroskip developers <pyroskip@localhost>")
+set(CPACK_PACKAGE_CONTACT "Pyroskip developers <maintainers@pyroskip.invalid>")
 set(CPACK_PACKAGE_DESCRIPTION_SUMMARY "One-screen arcade game: dodge the bombs for 60 seconds")
 set(CPACK_PACKAGING_INSTALL_PREFIX /usr)
 set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)

@@ -39,6 +39,7 @@ cp -r "$root/BGMandSE" "$stage/share/pyroskip/"
 cp /usr/share/fonts/truetype/vlgothic/VL-Gothic-Regular.ttf "$stage/share/pyroskip/fonts/"
 cp "$build/icons/pyroskip-256.png" "$stage/pyroskip.png"
 cp "$root"/tools/portable/{install.sh,uninstall.sh,pyroskip.desktop} "$stage/"
+cp "$root/tools/pyroskip-mime.xml" "$stage/pyroskip-mime.xml"
 cmake -DREADME_MD="$root/README.md" -DTEMPLATE="$root/tools/portable/README.txt.in" \
     -DOUTPUT="$stage/README.txt" -DLINE_ENDINGS=unix -P "$root/tools/windows/readme_txt.cmake"
 # The glibc the programs ask for, at most.

@@ -108,7 +108,8 @@ void LoadUserRecords(UserRecords* records) {
 
 void AddGameRecord(UserRecords* records, const GameRecord& game) {
     records->games.push_back(game);
-    records->lastUnsaved = true;
+    // A game quit has no replay kept.
+    records->lastUnsaved = !game.quit;
     WriteHistory(records);
 }
 

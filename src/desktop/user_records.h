@@ -22,7 +22,7 @@ struct UserRecords {
 
 // Reads the history; a broken one is one line on stderr.
 void LoadUserRecords(UserRecords* records);
-// Adds a finished game and writes the history.
+// Adds a finished or quit game and writes the history.
 void AddGameRecord(UserRecords* records, const GameRecord& game);
 // Writes the last game's replay into the replays folder under a new name
 // and links it from the history. The saved file's path, or "" after one

@@ -1,13 +1,18 @@
 #include "desktop/window_session.h"
 
 #include <cstdio>
+#include <string>
+#include <utility>
 #include <vector>
 
 #include "desktop/user_records.h"
+#include "platform/frame/frame_calls.h"
 #include "platform/sdl/backend.h"
+#include "platform/sdl/dropped_file.h"
 #include "platform/sdl/file_read.h"
-#include "platform/sdl/overlay.h"
+#include "platform/sdl/front_link.h"
 #include "platform/sdl/user_files.h"
+#include "replay/frame_step.h"
 #include "replay/replay_run.h"
 #include "screens.h"
 #include "shell.h"
@@ -16,24 +21,27 @@ namespace {
 
 // Frames played before the picture is shown again at four times the speed.
 constexpr int FastFrames = 4;
-// While skipping ahead the window still answers its messages this often.
-constexpr int64_t SkipFramesPerPump = 30;
+// While skipping ahead the window still answers its messages and Escape
+// this often, and shows how far it is this often.
+constexpr int64_t SkipFramesPerPump = 256;
+constexpr int SkipMillisecondsPerProgress = 200;
 
 // Big lists inside; kept out of the stack.
 ReplayRecorder recorder;
 UserRecords userRecords;
 Replay replay;
+// A replay dropped on the window, read here first so that the one playing
+// stays whole when the dropped file is none.
+Replay droppedReplay;
 ReplayPlayer player;
 
 void ShowRecords() {
-    std::vector<std::string> lines = RecordsLines(userRecords.games);
-    if (!userRecords.folder.empty()) {
-        lines.push_back("");
-        lines.push_back("S saves the last game's replay into");
-        lines.push_back(ReplaysFolder(userRecords));
-        lines.push_back("pyroskip --replay FILE plays one.");
-    }
-    SetRecordsLines(lines);
+    SetFrontRecords(&frontEnd, userRecords.games,
+                    userRecords.folder.empty() ? "" : ReplaysFolder(userRecords));
+}
+
+void ShowNotice(const std::string& text) {
+    ShowFrontNotice(&frontEnd, text);
 }
 
 void OnGameFinished() {
@@ -47,6 +55,10 @@ void SaveLastGame() {
         ShowNotice("No finished game to save yet");
         return;
     }
+    if (!FinishedGameFits(recorder)) {
+        ShowNotice("The last game began over an hour into the session: too late for a replay");
+        return;
+    }
     if (!userRecords.lastUnsaved) {
         ShowNotice("Replay already saved: " + userRecords.games.back().replay);
         return;
@@ -58,37 +70,158 @@ void SaveLastGame() {
     }
     std::printf("pyroskip: replay saved to %s\n", path.c_str());
     std::fflush(stdout);
-    ShowNotice("Replay saved: " + userRecords.games.back().replay);
+    ShowNotice("Replay saved: " + path);
     ShowRecords();
 }
 
-// The save key works away from play, where a notice would be in the way.
+// The save key works away from play, where a notice would be in the way;
+// the menu's row at any time.
 void OnSaveRequest() {
-    if (currentScreen != Play) {
+    const SaveAsked asked = TakeSaveRequest();
+    if (asked == SaveAskedByMenu || (asked == SaveAskedByKey && currentScreen != Play)) {
         SaveLastGame();
     }
 }
 
-// One frame of the game with the given word, as RunFrame plays it.
-void PlayFrameFromReplay() {
-    UpdateFrame(NextReplayWord(&player));
-    CheckReplayFrame(&player);
+// The pause and the background stand in the loop: no frame runs until the
+// game may go on. False once the end is requested.
+bool StandStill() {
+    while (WindowStandingStill()) {
+        if (ServeStandstillStep() != 0) {
+            return false;
+        }
+        OnSaveRequest();
+    }
+    return true;
 }
 
-// The verdict of a replay played to its end, as the runner words it.
-void ReportPlayback(const std::string& path) {
+// The verdict of a replay played to its end, as the runner words it; the
+// notice that shows it.
+std::string ReportPlayback(const std::string& path) {
     if (player.firstBadFrame >= 0) {
         std::fprintf(stderr,
                      "pyroskip: %s: checksum differs at frame %lld: the game does not play as "
                      "recorded\n",
                      path.c_str(), static_cast<long long>(player.firstBadFrame));
-        ShowNotice("This replay does not play as recorded");
-        return;
+        return "This replay does not play as recorded";
     }
     const std::string outcome = DescribeOutcome(player.watch);
     std::printf("pyroskip: %s: played: %s\n", path.c_str(), outcome.c_str());
     std::fflush(stdout);
-    ShowNotice("Replay over: " + outcome + ". Escape quits.");
+    return "Replay over: " + outcome + ". Escape quits.";
+}
+
+// Reads the replay at `path` into `into`: "" when it reads, else why not.
+std::string LoadReplay(const std::string& path, Replay* into) {
+    std::vector<uint8_t> bytes;
+    const char* problem = nullptr;
+    if (!ReadWholeFile(path.c_str(), MaxReplayBytes, "longer than 16 MiB, too long for a replay",
+                       &bytes, &problem)) {
+        return problem;
+    }
+    std::string error;
+    if (!ParseReplay(std::string(bytes.begin(), bytes.end()), into, &error)) {
+        return error;
+    }
+    return "";
+}
+
+// A file dropped on the window: true when it is a replay, now in
+// `droppedReplay`. Else one line on stderr and in the notice, and play goes on.
+bool TakeDroppedReplay(std::string* path) {
+    if (!TakeDroppedFile(path)) {
+        return false;
+    }
+    const std::string error = LoadReplay(*path, &droppedReplay);
+    if (error.empty()) {
+        return true;
+    }
+    std::fprintf(stderr, "pyroskip: %s: %s\n", path->c_str(), error.c_str());
+#ifdef _WIN32
+    const size_t slash = path->find_last_of("\\/");
+#else
+    const size_t slash = path->find_last_of('/');
+#endif
+    ShowNotice(path->substr(slash == std::string::npos ? 0 : slash + 1) + ": " + error);
+    return false;
+}
+
+// Plays `replay` in a window of its own until Escape or the close button,
+// and then the next replay dropped on it, if any: 0, or -1 when the platform
+// cannot start.
+int PlayLoadedReplay(std::string path) {
+    for (;;) {
+        StartReplayPlayer(&player, &replay);
+        if (InitPlatform() != 0) {
+            return -1;
+        }
+        StartUp();
+        EnableFastForward(&frontEnd);
+        // R shows the records here too; playing a replay adds nothing to them.
+        LoadUserRecords(&userRecords);
+        ShowRecords();
+        FrameStep step = ReplayStep(&player);
+        std::string next;
+        bool quit = HandleMessages() != 0 || !StandStill();
+        // The run-up to the kept part, unseen and unheard: nothing drawn, and
+        // its progress shown over the empty picture.
+        SetSoundSilent(true);
+        KeepFrameCalls(false);
+        int shownAt = MillisecondClock() - SkipMillisecondsPerProgress;
+        while (!quit && player.frame < replay.start) {
+            StepFrame(&step);
+            if (player.frame % SkipFramesPerPump != 0) {
+                continue;
+            }
+            quit = HandleMessages() != 0 || EscapeHeld() || !StandStill();
+            if (MillisecondClock() - shownAt >= SkipMillisecondsPerProgress) {
+                shownAt = MillisecondClock();
+                ShowNotice("Skipping to the game: " +
+                           std::to_string(player.frame * 100 / replay.start) + " %. Escape quits.");
+                Present();
+            }
+        }
+        KeepFrameCalls(true);
+        SetSoundSilent(false);
+        ReanchorFramePacer();
+        while (!quit && !ReplayOver(player)) {
+            if (EscapeHeld()) {
+                quit = true;
+                break;
+            }
+            const int frames = frontEnd.fastForward ? FastFrames : 1;
+            for (int i = 0; i < frames && !ReplayOver(player); ++i) {
+                StepFrame(&step);
+            }
+            Present();
+            quit = HandleMessages() != 0 || !StandStill();
+            if (TakeDroppedReplay(&next)) {
+                break;
+            }
+            next.clear();
+        }
+        if (!quit && next.empty()) {
+            ShowNotice(ReportPlayback(path));
+            // The last frame stays until the player leaves.
+            while (!EscapeHeld()) {
+                Present();
+                if (HandleMessages() != 0 || !StandStill()) {
+                    break;
+                }
+                TakeSaveRequest();
+                if (TakeDroppedReplay(&next)) {
+                    break;
+                }
+                next.clear();
+            }
+        }
+        ShutdownPlatform();
+        if (next.empty()) {
+            return 0;
+        }
+        std::swap(replay, droppedReplay);
+        path = next;
+    }
 }
 
 }  // namespace
@@ -126,90 +259,53 @@ int RunWindowSession(const std::string& recordPath) {
     StartReplayRecorder(&recorder, !recordPath.empty());
     LoadUserRecords(&userRecords);
     ShowRecords();
-    SetReplaySaver(&SaveLastGame);
-    if (HandleMessages() == 0) {
+    FrameStep step = PollStep(&recorder);
+    // A replay dropped on the window ends the session and is played as
+    // --replay plays it.
+    std::string dropped;
+    if (HandleMessages() == 0 && StandStill()) {
         while (!EscapeHeld()) {
-            // Polling draws nothing, so taking the input before the clear
-            // changes no pixel.
-            UpdateFrame(PollInputWord());
-            if (RecordFrame(&recorder, padBits)) {
+            if (StepFrame(&step)) {
                 OnGameFinished();
             }
             Present();
-            if (HandleMessages() != 0) {
+            if (HandleMessages() != 0 || !StandStill()) {
                 break;
             }
-            if (TakeSaveRequest()) {
-                OnSaveRequest();
+            OnSaveRequest();
+            if (TakeDroppedReplay(&dropped)) {
+                break;
             }
+            dropped.clear();
         }
     }
-    ShutdownPlatform();
-    if (recordPath.empty()) {
-        return 0;
+    // Left during play: the game is kept in the records as quit.
+    GameOutcome quit;
+    if (GameInPlay(recorder.watch, recorder.session.totalFrames - 1, &quit)) {
+        AddGameRecord(&userRecords, RecordOfGame(quit, LocalDate()));
     }
-    if (!SessionRecorded(recorder)) {
+    ShutdownPlatform();
+    int status = 0;
+    if (!recordPath.empty() && !SessionRecorded(recorder)) {
         std::fprintf(stderr, "pyroskip: --record %s: %s; nothing written\n", recordPath.c_str(),
                      recorder.full ? "the session outgrew the recorder" : "no frame was played");
-        return SessionWriteFailed;
+        status = SessionWriteFailed;
+    } else if (!recordPath.empty() && !WriteFileAtomically(recordPath, SessionReplay(recorder))) {
+        status = SessionWriteFailed;
     }
-    return WriteFileAtomically(recordPath, SessionReplay(recorder)) ? 0 : SessionWriteFailed;
+    if (dropped.empty()) {
+        return status;
+    }
+    std::swap(replay, droppedReplay);
+    const int played = PlayLoadedReplay(dropped);
+    return status != 0 ? status : played;
 }
 
 int PlayReplayInWindow(const std::string& path) {
-    std::vector<uint8_t> bytes;
-    const char* problem = nullptr;
-    if (!ReadWholeFile(path.c_str(), MaxReplayBytes, "longer than 16 MiB, too long for a replay",
-                       &bytes, &problem)) {
-        std::fprintf(stderr, "pyroskip: %s: %s\n", path.c_str(), problem);
-        return SessionBadFile;
-    }
-    std::string error;
-    if (!ParseReplay(std::string(bytes.begin(), bytes.end()), &replay, &error)) {
+    const std::string error = LoadReplay(path, &replay);
+    if (!error.empty()) {
         std::fprintf(stderr, "pyroskip: %s: %s\n", path.c_str(), error.c_str());
         return SessionBadFile;
     }
-    StartReplayPlayer(&player, &replay);
-    if (InitPlatform() != 0) {
-        return -1;
-    }
-    StartUp();
-    EnableFastForward();
-    // R shows the records here too; playing a replay adds nothing to them.
-    LoadUserRecords(&userRecords);
-    ShowRecords();
-    bool quit = HandleMessages() != 0;
-    // The run-up to the kept part, unseen and unheard.
-    SetSoundSilent(true);
-    while (!quit && player.frame < replay.start) {
-        PlayFrameFromReplay();
-        quit = player.frame % SkipFramesPerPump == 0 && HandleMessages() != 0;
-    }
-    SetSoundSilent(false);
-    ReanchorFramePacer();
-    while (!quit && !ReplayOver(player)) {
-        if (EscapeHeld()) {
-            quit = true;
-            break;
-        }
-        const int frames = FastForward() ? FastFrames : 1;
-        for (int i = 0; i < frames && !ReplayOver(player); ++i) {
-            PlayFrameFromReplay();
-        }
-        Present();
-        quit = HandleMessages() != 0;
-    }
-    if (!quit) {
-        ReportPlayback(path);
-        // The last frame stays until the player leaves.
-        while (!EscapeHeld()) {
-            Present();
-            if (HandleMessages() != 0) {
-                break;
-            }
-            TakeSaveRequest();
-        }
-    }
-    ShutdownPlatform();
-    return 0;
+    return PlayLoadedReplay(path);
 }

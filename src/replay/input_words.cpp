@@ -151,3 +151,15 @@ std::string FormatWordRun(const WordRun& run) {
     }
     return line;
 }
+
+uint32_t NextWord(const std::vector<WordRun>& runs, WordCursor* cursor) {
+    if (cursor->run >= runs.size()) {
+        return 0;
+    }
+    const WordRun& run = runs[cursor->run];
+    if (++cursor->frameInRun >= run.frames) {
+        ++cursor->run;
+        cursor->frameInRun = 0;
+    }
+    return run.padBits;
+}

@@ -4,8 +4,10 @@
 // confirm slow auto), or '.' for nothing held.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <string>
+#include <vector>
 
 struct WordRun {
     uint32_t padBits;
@@ -25,3 +27,11 @@ bool ParseWordRun(const std::string& content, WordRun* run, std::string* reason)
 // The line that reads back as `run`: key names where the word has only
 // known keys, else the hexadecimal word; "*COUNT" when longer than a frame.
 std::string FormatWordRun(const WordRun& run);
+
+// Steps through runs of words frame by frame; past their end nothing is held.
+struct WordCursor {
+    size_t run;
+    uint64_t frameInRun;
+};
+
+uint32_t NextWord(const std::vector<WordRun>& runs, WordCursor* cursor);

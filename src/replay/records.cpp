@@ -66,6 +66,10 @@ bool ParseTenths(const std::string& text, int* tenths) {
     return *tenths <= MaxTenths;
 }
 
+const char* Outcome(const GameRecord& record) {
+    return record.quit ? "quit" : (record.won ? "won" : "lost");
+}
+
 std::string Seconds(int tenths) {
     return std::to_string(tenths / 10) + "." + std::to_string(tenths % 10);
 }
@@ -104,11 +108,12 @@ bool ParseRecord(const std::vector<std::string>& words, GameRecord* record, std:
         return false;
     }
     r.autoMode = words[2] == "AUTO";
-    if (words[3] != "won" && words[3] != "lost") {
-        *reason = "'won' or 'lost' expected, not '" + Quoted(words[3]) + "'";
+    if (words[3] != "won" && words[3] != "lost" && words[3] != "quit") {
+        *reason = "'won', 'lost' or 'quit' expected, not '" + Quoted(words[3]) + "'";
         return false;
     }
     r.won = words[3] == "won";
+    r.quit = words[3] == "quit";
     if (!ParseTenths(words[4], &r.tenths)) {
         *reason = "bad seconds '" + Quoted(words[4]) + "'";
         return false;
@@ -133,8 +138,11 @@ GameRecord RecordOfGame(const GameOutcome& game, const std::string& date,
     const int64_t frames = game.endFrame - game.startFrame;
     int64_t tenths = frames * 10 / FramesPerSecond;
     tenths = tenths < 0 ? 0 : (tenths > MaxTenths ? MaxTenths : tenths);
-    return {date,           game.level, game.autoMode, game.won, static_cast<int>(tenths),
-            game.hitsTaken, "",         daily};
+    GameRecord record = {
+        date,           game.level, game.autoMode, game.won, static_cast<int>(tenths),
+        game.hitsTaken, "",         daily};
+    record.quit = !game.finished;
+    return record;
 }
 
 bool ParseHistory(const std::string& text, std::vector<GameRecord>* records, std::string* error) {
@@ -190,8 +198,8 @@ std::string FormatHistory(const std::vector<GameRecord>& records) {
         std::string(Magic) + std::to_string(RecordsFormatVersion) + "\n" + ColumnsComment + "\n";
     for (const GameRecord& r : records) {
         text += r.date + " " + std::to_string(r.level) + " " + (r.autoMode ? "AUTO" : "-") + " " +
-                (r.won ? "won" : "lost") + " " + Seconds(r.tenths) + " " + std::to_string(r.hits) +
-                " " + (r.replay.empty() ? "-" : r.replay) +
+                Outcome(r) + " " + Seconds(r.tenths) + " " + std::to_string(r.hits) + " " +
+                (r.replay.empty() ? "-" : r.replay) +
                 (r.daily.empty() ? "" : " " + std::string(DailyPrefix) + r.daily) + "\n";
     }
     return text;
@@ -199,7 +207,7 @@ std::string FormatHistory(const std::vector<GameRecord>& records) {
 
 void SumRecords(const std::vector<GameRecord>& records, LevelRecords (&levels)[RecordLevels]) {
     for (LevelRecords& level : levels) {
-        level = {0, 0, -1, -1};
+        level = {0, 0, -1, -1, 0, 0};
     }
     for (size_t i = 0; i < records.size(); ++i) {
         const GameRecord& r = records[i];
@@ -208,7 +216,16 @@ void SumRecords(const std::vector<GameRecord>& records, LevelRecords (&levels)[R
         }
         LevelRecords& level = levels[r.level - 1];
         const int index = static_cast<int>(i);
+        if (r.autoMode) {
+            ++level.autoPlayed;
+            level.autoCleared += r.won ? 1 : 0;
+            continue;
+        }
         ++level.played;
+        // A game quit early survived as long as the player chose.
+        if (r.quit) {
+            continue;
+        }
         // Among equals the first stands, unless only a later one can be watched.
         const auto better = [&](int best, bool beats, bool equals) {
             return best < 0 || beats ||
@@ -235,7 +252,8 @@ std::vector<std::string> RecordsLines(const std::vector<GameRecord>& records) {
     LevelRecords levels[RecordLevels];
     SumRecords(records, levels);
     std::vector<std::string> lines;
-    lines.push_back("Level  Played  Cleared  Best survival  Fewest hits cleared");
+    lines.push_back(
+        "Level  Played  Cleared  Best survival  Fewest hits cleared  AUTO played, cleared");
     std::vector<std::string> replays;
     char row[160];
     for (int level = 1; level <= RecordLevels; ++level) {
@@ -244,20 +262,23 @@ std::vector<std::string> RecordsLines(const std::vector<GameRecord>& records) {
         std::string fewest = "-";
         if (l.bestSurvival >= 0) {
             const GameRecord& r = records[static_cast<size_t>(l.bestSurvival)];
-            best = Seconds(r.tenths) + " s" + (r.autoMode ? " AUTO" : "");
+            best = Seconds(r.tenths) + " s";
             if (!r.replay.empty()) {
                 replays.push_back("Level " + std::to_string(level) + " best survival: " + r.replay);
             }
         }
         if (l.fewestHits >= 0) {
             const GameRecord& r = records[static_cast<size_t>(l.fewestHits)];
-            fewest = std::to_string(r.hits) + (r.autoMode ? " AUTO" : "");
+            fewest = std::to_string(r.hits);
             if (!r.replay.empty() && l.fewestHits != l.bestSurvival) {
                 replays.push_back("Level " + std::to_string(level) + " fewest hits: " + r.replay);
             }
         }
-        std::snprintf(row, sizeof row, "%3d  %7d  %7d  %-13s  %s", level, l.played, l.cleared,
-                      best.c_str(), fewest.c_str());
+        const std::string autoGames =
+            l.autoPlayed == 0 ? "-"
+                              : std::to_string(l.autoPlayed) + ", " + std::to_string(l.autoCleared);
+        std::snprintf(row, sizeof row, "%3d  %7d  %7d  %-13s  %-19s  %s", level, l.played,
+                      l.cleared, best.c_str(), fewest.c_str(), autoGames.c_str());
         lines.push_back(row);
     }
     int dailyPlayed = 0;
@@ -286,8 +307,8 @@ std::string ReplayFileName(const GameRecord& record) {
         c = c == 'T' ? '_' : (c == ':' ? '-' : c);
     }
     return date + (record.daily.empty() ? "" : "_daily-" + record.daily) + "_level-" +
-           std::to_string(record.level) + (record.autoMode ? "_AUTO" : "") +
-           (record.won ? "_won" : "_lost") + ".replay";
+           std::to_string(record.level) + (record.autoMode ? "_AUTO" : "") + "_" + Outcome(record) +
+           ".replay";
 }
 
 bool IsPlainReplayName(const std::string& name) {

@@ -28,10 +28,12 @@ struct GameRecord {
     // The daily challenge's date, "" for free play: a daily game counts on
     // no level's records.
     std::string daily = "";
+    // Ended by quitting the game during play: neither won nor lost.
+    bool quit = false;
 };
 
-// The record of a finished game on `date`, of the daily challenge of `daily`
-// when it is one.
+// The record of a game on `date`, of the daily challenge of `daily` when it
+// is one; of a game quit during play when `game` is not finished.
 GameRecord RecordOfGame(const GameOutcome& game, const std::string& date,
                         const std::string& daily = "");
 
@@ -40,14 +42,18 @@ GameRecord RecordOfGame(const GameOutcome& game, const std::string& date,
 bool ParseHistory(const std::string& text, std::vector<GameRecord>* records, std::string* error);
 std::string FormatHistory(const std::vector<GameRecord>& records);
 
+// The player's own games and, apart, the games played in AUTO mode, which
+// are never a record of the player's.
 struct LevelRecords {
     int played;
     int cleared;
     // Indices into the history, -1 when there is none: the longest survival
-    // (the first of equals, unless a later one kept its replay), and the
-    // cleared game with the fewest hits.
+    // of a game won or lost (the first of equals, unless a later one kept its
+    // replay), and the cleared game with the fewest hits.
     int bestSurvival;
     int fewestHits;
+    int autoPlayed;
+    int autoCleared;
 };
 
 void SumRecords(const std::vector<GameRecord>& records, LevelRecords (&levels)[RecordLevels]);

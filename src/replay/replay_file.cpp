@@ -116,6 +116,11 @@ bool ReadHeader(Reader* reader, const std::vector<std::string>& words, int line,
             !ParseDecimal(words[1], static_cast<uint64_t>(MaxReplayFrames) - 1, &a)) {
             return Fail(error, line, "'start' takes a frame number");
         }
+        if (a > static_cast<uint64_t>(MaxRunUpFrames)) {
+            return Fail(error, line,
+                        "a run-up of " + words[1] + " frames, longer than the " +
+                            std::to_string(MaxRunUpFrames) + " (an hour) a replay may have");
+        }
         replay.start = static_cast<int64_t>(a);
         reader->section = Section::Frames;
     }
@@ -198,14 +203,73 @@ bool ReadFrames(Reader* reader, const std::string& content, int line, std::strin
     return true;
 }
 
+bool IsUtf8(const std::string& line) {
+    size_t i = 0;
+    while (i < line.size()) {
+        const unsigned char lead = static_cast<unsigned char>(line[i]);
+        size_t length = 1;
+        uint32_t least = 0;
+        uint32_t code = lead;
+        if (lead >= 0xF0 && lead <= 0xF4) {
+            length = 4;
+            least = 0x10000;
+            code = lead & 0x07u;
+        } else if (lead >= 0xE0) {
+            length = lead <= 0xEF ? 3 : 0;
+            least = 0x800;
+            code = lead & 0x0Fu;
+        } else if (lead >= 0xC2) {
+            length = 2;
+            least = 0x80;
+            code = lead & 0x1Fu;
+        } else if (lead >= 0x80) {
+            length = 0;
+        }
+        if (length == 0 || i + length > line.size()) {
+            return false;
+        }
+        for (size_t k = 1; k < length; ++k) {
+            const unsigned char next = static_cast<unsigned char>(line[i + k]);
+            if ((next & 0xC0u) != 0x80u) {
+                return false;
+            }
+            code = (code << 6) | (next & 0x3Fu);
+        }
+        if (code < least || code > 0x10FFFF || (code >= 0xD800 && code <= 0xDFFF)) {
+            return false;
+        }
+        i += length;
+    }
+    return true;
+}
+
+// The writer's own lines: without an editor's byte order mark, and with
+// each CRLF line end read as LF.
+std::string PlainLines(const std::string& file) {
+    const size_t from = file.compare(0, 3, "\xEF\xBB\xBF") == 0 ? 3 : 0;
+    std::string text;
+    text.reserve(file.size() - from);
+    for (size_t i = from; i < file.size(); ++i) {
+        if (file[i] == '\r' && i + 1 < file.size() && file[i + 1] == '\n') {
+            continue;
+        }
+        text += file[i];
+    }
+    return text;
+}
+
 bool ReadLine(Reader* reader, const std::string& text, const std::string& line, int number,
               std::string* error) {
+    // The end line closes the file: not even a blank line follows it.
+    if (reader->section == Section::Ended) {
+        return Fail(error, number, "text after the end line");
+    }
+    if (!IsUtf8(line)) {
+        return Fail(error, number, "not UTF-8 text");
+    }
     const std::string content = LineContent(line);
     if (content.empty()) {
         return true;
-    }
-    if (reader->section == Section::Ended) {
-        return Fail(error, number, "text after the end line");
     }
     const std::vector<std::string> words = SplitWords(content);
     if (reader->section != Section::Frames) {
@@ -235,8 +299,15 @@ bool IsCheckFrame(int64_t start, int64_t frame) {
     return frame > start && (frame - start) % FramesPerCheck == 0;
 }
 
-bool ParseReplay(const std::string& text, Replay* replay, std::string* error) {
+bool ParseReplay(const std::string& file, Replay* replay, std::string* error) {
     *replay = {};
+    // Before anything else, so that every reader says the same of a big file.
+    if (file.size() > MaxReplayBytes) {
+        *error =
+            "longer than " + std::to_string(MaxReplayBytes >> 20) + " MiB, too long for a replay";
+        return false;
+    }
+    const std::string text = PlainLines(file);
     const size_t firstEnd = text.find('\n');
     const std::string first = text.substr(0, firstEnd == std::string::npos ? 80 : firstEnd);
     if (first.compare(0, 16, Magic) != 0) {
@@ -247,11 +318,6 @@ bool ParseReplay(const std::string& text, Replay* replay, std::string* error) {
     if (version != std::to_string(ReplayFormatVersion)) {
         *error = "replay format version '" + Quoted(version) + "'; this game reads version " +
                  std::to_string(ReplayFormatVersion);
-        return false;
-    }
-    if (text.size() > MaxReplayBytes) {
-        *error =
-            "longer than " + std::to_string(MaxReplayBytes >> 20) + " MiB, too long for a replay";
         return false;
     }
     // The writer ends every line: a file cut anywhere but after its last line

@@ -17,6 +17,10 @@ constexpr int64_t FramesPerCheck = 60;
 // A day of frames: longer runs are surely not replays.
 constexpr int64_t MaxReplayFrames = 24 * 60 * 60 * 60;
 constexpr size_t MaxReplayBytes = 16u << 20;
+// An hour of frames before the kept part: playback goes through the run-up
+// frame by frame, and an hour of the busiest play takes a few seconds. A
+// replay with more is refused, and none is written.
+constexpr int64_t MaxRunUpFrames = 60 * 60 * 60;
 
 struct ReplayCheck {
     int64_t frame;  // the checksum covers the frames from `start` up to this one
@@ -41,7 +45,8 @@ struct Replay {
 
 // False with one line saying what is wrong ("line N: ..." where a line is to
 // blame): not a replay, another format version, a malformed line, a file cut
-// short.
+// short, anything after the end line. An editor's byte order mark and CRLF
+// line ends are read as the writer's plain lines, the end line's hash too.
 bool ParseReplay(const std::string& text, Replay* replay, std::string* error);
 
 // The file of a replay whose runs, start and checks are filled in.

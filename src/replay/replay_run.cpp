@@ -37,22 +37,25 @@ bool WatchFrame(GameWatch* watch, int64_t frame) {
     return false;
 }
 
+bool GameInPlay(const GameWatch& watch, int64_t lastFrame, GameOutcome* game) {
+    if (watch.screen != Play) {
+        return false;
+    }
+    *game = watch.current;
+    game->finished = false;
+    game->won = false;
+    game->endFrame = lastFrame;
+    game->hitsTaken = StartingHitPoints - playState.hp;
+    return true;
+}
+
 void StartReplayPlayer(ReplayPlayer* player, const Replay* replay) {
-    *player = {replay, 0, 0, 0, HashStart, 0, -1, {Title, {}, {}, 0}};
+    *player = {replay, {0, 0}, 0, HashStart, 0, -1, {Title, {}, {}, 0}};
     SetRunSeeds(replay->seeds);
 }
 
 uint32_t NextReplayWord(ReplayPlayer* player) {
-    const Replay& replay = *player->replay;
-    if (player->run >= replay.runs.size()) {
-        return 0;
-    }
-    const WordRun& run = replay.runs[player->run];
-    if (++player->frameInRun >= run.frames) {
-        ++player->run;
-        player->frameInRun = 0;
-    }
-    return run.padBits;
+    return NextWord(player->replay->runs, &player->cursor);
 }
 
 void CheckReplayFrame(ReplayPlayer* player) {
@@ -153,6 +156,10 @@ bool HasFinishedGame(const ReplayRecorder& recorder) {
 
 bool SessionRecorded(const ReplayRecorder& recorder) {
     return recorder.keepSession && !recorder.full && recorder.session.totalFrames > 0;
+}
+
+bool FinishedGameFits(const ReplayRecorder& recorder) {
+    return recorder.keptStart <= MaxRunUpFrames;
 }
 
 std::string FinishedGameReplay(const ReplayRecorder& recorder) {

@@ -31,12 +31,14 @@ struct GameWatch {
 
 // After each frame. True on the frame a game finished.
 bool WatchFrame(GameWatch* watch, int64_t frame);
+// When the run is left during play: the game in progress up to `lastFrame`,
+// unfinished (a game quit). False when no game is in play.
+bool GameInPlay(const GameWatch& watch, int64_t lastFrame, GameOutcome* game);
 
 // ---- Playing ---------------------------------------------------------------
 struct ReplayPlayer {
     const Replay* replay;
-    size_t run;
-    uint64_t frameInRun;
+    WordCursor cursor;
     int64_t frame;  // frames played
     uint64_t hash;
     size_t nextCheck;
@@ -96,6 +98,9 @@ bool RecordFrame(ReplayRecorder* recorder, uint32_t word);
 // Whether a finished game is kept, and whether the whole session still is.
 bool HasFinishedGame(const ReplayRecorder& recorder);
 bool SessionRecorded(const ReplayRecorder& recorder);
+// Whether the last finished game began early enough in the session for its
+// run-up to fit in a replay (MaxRunUpFrames).
+bool FinishedGameFits(const ReplayRecorder& recorder);
 std::string FinishedGameReplay(const ReplayRecorder& recorder);
 std::string SessionReplay(const ReplayRecorder& recorder);
 

@@ -110,26 +110,3 @@ void UpdateFrame(PadBits bits) {
                   ColorFromRgb(107, 198, 255));
     currentScreen = DispatchScreen(currentScreen);
 }
-
-bool RunFrame() {
-    if (EscapeHeld()) {
-        return false;
-    }
-    // Polling draws nothing, so taking the input before the clear changes no pixel.
-    UpdateFrame(PollInputWord());
-    Present();
-    return true;
-}
-
-int RunGame() {
-    if (InitPlatform() != 0) {
-        return -1;
-    }
-    StartUp();
-    if (HandleMessages() == 0) {
-        while (RunFrame() && HandleMessages() == 0) {
-        }
-    }
-    ShutdownPlatform();
-    return 0;
-}

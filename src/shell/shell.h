@@ -1,5 +1,5 @@
-// Start-up, the frame loop, the press triggers and the dispatch to the
-// current screen. The game's `main` and the headless runner both drive it.
+// Start-up, the press triggers and the dispatch to the current screen. Every
+// program plays its frames through the frame step (replay/frame_step.h).
 #pragma once
 
 #include <cstdint>
@@ -31,13 +31,7 @@ void UpdateTriggers(PadBits bits);
 // title music.
 void StartUp();
 
-// A frame's drawing with a given input word: clear, triggers, sky and the
-// current screen's frame function, which picks the next screen.
+// The game's frame on a given input word: clear, triggers, sky and the
+// current screen's frame function, which picks the next screen. Nothing is
+// shown until the program presents it.
 void UpdateFrame(PadBits bits);
-
-// One pass of the frame loop up to and including the present. Returns false
-// when Escape ended the loop before anything was drawn.
-bool RunFrame();
-
-// The whole program: 0 after a normal end, -1 when the platform cannot start.
-int RunGame();

@@ -40,15 +40,3 @@ bool ParseInputScript(const std::string& text, InputScript* script, int* errorLi
     }
     return true;
 }
-
-uint32_t NextScriptWord(const InputScript& script, ScriptCursor* cursor) {
-    if (cursor->run >= script.runs.size()) {
-        return 0;
-    }
-    const ScriptRun& run = script.runs[cursor->run];
-    if (++cursor->frameInRun >= run.frames) {
-        ++cursor->run;
-        cursor->frameInRun = 0;
-    }
-    return run.padBits;
-}

@@ -4,6 +4,7 @@
 #include "platform/core/random.h"
 #include "platform/frame/frame_calls.h"
 #include "platform/headless/headless.h"
+#include "replay/frame_step.h"
 #include "shell/shell.h"
 
 void PlayReplayThrough(const Replay& replay, ReplayPlayer* player) {
@@ -19,11 +20,11 @@ void PlayReplayThrough(const Replay& replay, ReplayPlayer* player) {
     InitPlatform();
     KeepFrameCalls(false);
     StartUp();
+    FrameStep step = ReplayStep(player);
     // The verdict is known at the first checksum that differs.
     while (!ReplayOver(*player) && player->firstBadFrame < 0) {
-        headless.padBits = NextReplayWord(player);
-        RunFrame();
-        CheckReplayFrame(player);
+        StepFrame(&step);
+        Present();
     }
     // The platform is not shut down: the next replay's game asks for the same
     // fonts and gets them as they are, their glyphs already rendered.

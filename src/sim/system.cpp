@@ -3,6 +3,7 @@
 // an unfinished run. The system's own calls are in system_os.h.
 #include "sim/system.h"
 
+#include <algorithm>
 #include <atomic>
 #include <cerrno>
 #include <cstring>
@@ -103,11 +104,16 @@ void NoteClosedStandardStreams(int closed) {
     closedStandardStreams = closed;
 }
 
-bool ReadScriptText(const std::string& path, std::string* text, std::string* error) {
+namespace {
+
+// The whole of a file, up to `limit` bytes; past it, one more byte when
+// `keepOne`, else the reason.
+bool ReadInputText(const std::string& path, size_t limit, bool keepOne, std::string* text,
+                   std::string* error) {
     const bool standardInput = path == "-";
     const std::string name = standardInput ? "<stdin>" : ShownPath(path);
     const bool closed = standardInput && (closedStandardStreams & 1) != 0;
-    const int fd = closed ? -1 : OpenScriptFile(path);
+    const int fd = closed ? -1 : OpenScriptFile(path, !keepOne);
     if (closed) {
         errno = EBADF;
     }
@@ -118,22 +124,40 @@ bool ReadScriptText(const std::string& path, std::string* text, std::string* err
     bool ok = true;
     char buffer[1 << 16];
     while (ok) {
-        const long got = ReadSome(fd, buffer, sizeof buffer);
+        // Never more than one byte past the limit, even from an endless device.
+        const size_t room = std::min(sizeof buffer, limit + 1 - text->size());
+        const long got = ReadSome(fd, buffer, room);
         if (got < 0) {
             *error = name + ": cannot read: " + Reason(errno);
             ok = false;
         } else if (got == 0) {
             break;
-        } else if (text->size() + static_cast<size_t>(got) > MaxScriptBytes) {
-            *error = name + ": longer than 64 MiB, too long for a script";
-            ok = false;
         } else {
             text->append(buffer, static_cast<size_t>(got));
+            if (text->size() > limit) {
+                if (!keepOne) {
+                    *error = name + ": longer than " + std::to_string(limit >> 20) +
+                             " MiB, too long for a script";
+                }
+                ok = keepOne;
+                break;
+            }
         }
     }
     if (!standardInput) {
         CloseFile(fd);
     }
+    return ok;
+}
+
+}  // namespace
+
+bool ReadReplayText(const std::string& path, size_t limit, std::string* text, std::string* error) {
+    return ReadInputText(path, limit, true, text, error);
+}
+
+bool ReadScriptText(const std::string& path, std::string* text, std::string* error) {
+    const bool ok = ReadInputText(path, MaxScriptBytes, false, text, error);
     // An editor's byte order mark is no part of the script.
     if (ok && text->compare(0, 3, "\xEF\xBB\xBF") == 0) {
         text->erase(0, 3);

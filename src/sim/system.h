@@ -17,6 +17,10 @@ void NoteClosedStandardStreams(int closed);
 // for a directory, a closed standard input, an unreadable file, or one too
 // long to be a script.
 bool ReadScriptText(const std::string& path, std::string* text, std::string* error);
+// Reads a replay once, as it is: at most `limit` bytes and one more, which
+// tells a longer file (the reader refuses it). A FIFO with no writer reads
+// as empty.
+bool ReadReplayText(const std::string& path, size_t limit, std::string* text, std::string* error);
 
 // What tells two names of one file apart: the file itself when it exists,
 // else its path with the directories resolved.

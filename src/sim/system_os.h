@@ -21,8 +21,9 @@ std::string DirectoryOf(const std::string& path);
 std::string NameOf(const std::string& path);
 
 // The script: a descriptor open for reading in binary, or -1 (EISDIR for a
-// directory). "-" is standard input, never closed.
-int OpenScriptFile(const std::string& path);
+// directory). "-" is standard input, never closed. Without `waitForWriter`
+// a FIFO that no program writes to is not waited for.
+int OpenScriptFile(const std::string& path, bool waitForWriter);
 // Bytes read, 0 at the end, -1 on a failure; an interrupted read is retried.
 long ReadSome(int fd, char* buffer, size_t size);
 void CloseFile(int fd);

@@ -1,6 +1,9 @@
 // The runner's dealings with a POSIX system.
 #include <fcntl.h>
 #include <limits.h>
+#ifndef __wasi__
+#include <poll.h>
+#endif
 #include <signal.h>
 #include <stdlib.h>
 #include <sys/stat.h>
@@ -96,8 +99,16 @@ std::string NameOf(const std::string& path) {
     return slash == std::string::npos ? path : path.substr(slash + 1);
 }
 
-int OpenScriptFile(const std::string& path) {
-    const int fd = path == "-" ? 0 : open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NOCTTY);
+int OpenScriptFile(const std::string& path, bool waitForWriter) {
+    // Opened without waiting, a FIFO with no writer reads as empty at once.
+    // (WASI has no FIFOs, and nothing to wait with.)
+#ifdef __wasi__
+    const int flags = O_RDONLY | O_CLOEXEC | O_NOCTTY;
+    (void)waitForWriter;
+#else
+    const int flags = O_RDONLY | O_CLOEXEC | O_NOCTTY | (waitForWriter ? 0 : O_NONBLOCK);
+#endif
+    const int fd = path == "-" ? 0 : open(path.c_str(), flags);
     struct stat info;
     if (fd < 0 || fstat(fd, &info) != 0) {
         return -1;
@@ -115,8 +126,21 @@ int OpenScriptFile(const std::string& path) {
 long ReadSome(int fd, char* buffer, size_t size) {
     for (;;) {
         const ssize_t got = read(fd, buffer, size);
-        if (got >= 0 || errno != EINTR) {
+        if (got >= 0) {
             return static_cast<long>(got);
+        }
+#ifndef __wasi__
+        // A descriptor opened without waiting waits here for its bytes.
+        if (errno == EAGAIN || errno == EWOULDBLOCK) {
+            struct pollfd ready = {fd, POLLIN, 0};
+            if (poll(&ready, 1, -1) < 0 && errno != EINTR) {
+                return -1;
+            }
+            continue;
+        }
+#endif
+        if (errno != EINTR) {
+            return -1;
         }
     }
 }

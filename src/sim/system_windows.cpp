@@ -91,7 +91,7 @@ std::string NameOf(const std::string& path) {
     return slash == std::string::npos ? path : path.substr(slash + 1);
 }
 
-int OpenScriptFile(const std::string& path) {
+int OpenScriptFile(const std::string& path, bool) {
     if (path == "-") {
         return _setmode(_fileno(stdin), _O_BINARY) == -1 ? -1 : _fileno(stdin);
     }

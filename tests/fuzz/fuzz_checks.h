@@ -26,6 +26,9 @@ inline bool OneShortLine(const std::string& text) {
 // The input is the text of a script.
 const char* CheckInputScript(const uint8_t* data, size_t size);
 
+// The input is a replay file.
+const char* CheckReplayFile(const uint8_t* data, size_t size);
+
 // The input is a command line, one argument per piece between NUL or newline
 // characters.
 const char* CheckSimOptions(const uint8_t* data, size_t size);

@@ -160,7 +160,7 @@ const char* CheckAccepted(const std::vector<std::string>& lines, const InputScri
         return "the runs written as hexadecimal words read differently";
     }
     // The cursor gives each run's word for its length, then nothing held.
-    ScriptCursor cursor{0, 0};
+    WordCursor cursor{0, 0};
     size_t run = 0;
     uint64_t frameInRun = 0;
     for (uint64_t frame = 0; frame < std::min(total + 2, WalkedFrames); ++frame) {
@@ -172,7 +172,7 @@ const char* CheckAccepted(const std::vector<std::string>& lines, const InputScri
                 frameInRun = 0;
             }
         }
-        if (NextScriptWord(script, &cursor) != expected) {
+        if (NextWord(script.runs, &cursor) != expected) {
             return "the cursor's word differs from the runs";
         }
     }

@@ -45,6 +45,10 @@ TEST(FuzzReplay, InputScriptCorpusAndRegressions) {
     ReplayTarget("input_script", CheckInputScript);
 }
 
+TEST(FuzzReplay, ReplayFileCorpusAndRegressions) {
+    ReplayTarget("replay_file", CheckReplayFile);
+}
+
 TEST(FuzzReplay, SimOptionsCorpusAndRegressions) {
     ReplayTarget("sim_options", CheckSimOptions);
 }

@@ -12,7 +12,7 @@ out=${1:-$root/build-fuzz}
 seconds=${2:-60}
 shift $(( $# < 2 ? $# : 2 ))
 targets=("$@")
-[[ ${#targets[@]} -gt 0 ]] || targets=(input_script sim_options settings_text sound_vetting)
+[[ ${#targets[@]} -gt 0 ]] || targets=(input_script replay_file sim_options settings_text sound_vetting)
 
 clang=$(command -v clang++ || command -v clang++-14 || true)
 if [[ -z $clang ]]; then
@@ -23,17 +23,18 @@ fi
 declare -A sources=(
     [input_script]="tests/fuzz/input_script_check.cpp src/sim/input_script.cpp src/replay/input_words.cpp
                     src/replay/quote.cpp"
+    [replay_file]="tests/fuzz/replay_file_check.cpp src/replay/replay_file.cpp src/replay/input_words.cpp
+                   src/replay/quote.cpp src/replay/words.cpp"
     [sim_options]="tests/fuzz/sim_options_check.cpp src/sim/options.cpp src/replay/quote.cpp"
-    [settings_text]="tests/fuzz/settings_text_check.cpp src/platform/sdl/player_settings.cpp"
+    [settings_text]="tests/fuzz/settings_text_check.cpp src/front/settings.cpp src/front/key_names.cpp"
     [sound_vetting]="tests/fuzz/sound_vetting_check.cpp src/platform/sound_vetting/sound_vetting.cpp"
 )
-declare -A checks=([input_script]=CheckInputScript [sim_options]=CheckSimOptions
+declare -A checks=([input_script]=CheckInputScript [replay_file]=CheckReplayFile
+                   [sim_options]=CheckSimOptions
                    [settings_text]=CheckSettingsText [sound_vetting]=CheckSoundVetting)
 # The mixer and its decoders are the system's, uninstrumented; a sound file
 # of a few frames is a few kilobytes.
-# SDL's key and button names are the system's too.
-declare -A libraries=([sound_vetting]="$(pkg-config --cflags --libs sdl2 SDL2_mixer)"
-                      [settings_text]="$(pkg-config --cflags --libs sdl2)")
+declare -A libraries=([sound_vetting]="$(pkg-config --cflags --libs sdl2 SDL2_mixer)")
 declare -A max_len=([sound_vetting]=16384)
 
 mkdir -p "$out"

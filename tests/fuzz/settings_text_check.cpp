@@ -1,12 +1,12 @@
 #include <string>
 
+#include "front/settings.h"
 #include "fuzz/fuzz_checks.h"
-#include "platform/sdl/player_settings.h"
 
 namespace {
 
-// Keys are SDL keycodes other than none (0); pad buttons SDL's button
-// numbers, 0 up to SDL_CONTROLLER_BUTTON_MAX (21).
+// Keys are key codes other than none (0); pad buttons SDL's button
+// numbers, 0 up to 21.
 bool InRange(const Bindings& bindings, bool pad) {
     if (bindings.count < 0 || bindings.count > MaxBindings) {
         return false;

@@ -11,7 +11,7 @@ sim=$2
 game=  # set once unpacked
 # shellcheck source=../window_lib.sh
 source "$(dirname "$0")/../window_lib.sh"
-require_tools Xvfb xdotool import compare desktop-file-validate
+require_tools Xvfb xdotool import compare desktop-file-validate update-mime-database gio
 unset LD_LIBRARY_PATH
 
 size=$(stat -c %s "$tarball") || fail "no tarball $tarball"
@@ -21,8 +21,8 @@ mkdir -p "$HOME"
 tar -C "$HOME" -xzf "$tarball" || fail "cannot unpack $tarball"
 app=$(echo "$HOME"/pyroskip-*-linux-x86_64)
 [[ -d $app ]] || fail "no pyroskip-*-linux-x86_64 folder in the tarball"
-for f in README.txt licenses/SDL2.txt licenses/VL-Gothic.txt install.sh uninstall.sh \
-         pyroskip.desktop pyroskip.png share/pyroskip/fonts/VL-Gothic-Regular.ttf \
+for f in README.txt licenses/Pyroskip.txt licenses/SDL2.txt licenses/VL-Gothic.txt install.sh \
+         uninstall.sh pyroskip.desktop pyroskip-mime.xml pyroskip.png share/pyroskip/fonts/VL-Gothic-Regular.ttf \
          share/pyroskip/BGMandSE/bgm_sorabeat_healing03.mp3; do
     [[ -s $app/$f ]] || fail "the tarball has no $f"
 done
@@ -46,9 +46,16 @@ done
 (cd "$HOME" && "$app/install.sh" --user >/dev/null) || fail "install.sh --user failed"
 launcher=$HOME/.local/share/applications/pyroskip-portable.desktop
 desktop-file-validate "$launcher" || fail "the installed launcher is not valid"
-grep -qx "Exec=\"$app/bin/pyroskip\"" "$launcher" || fail "the launcher starts $(grep ^Exec "$launcher")"
+grep -qx "Exec=\"$app/bin/pyroskip\" %f" "$launcher" || fail "the launcher starts $(grep ^Exec "$launcher")"
+# Replays are a file type of the user's now, which the launcher opens.
+printf 'pyroskip replay 1\n' >"$work/game.replay"
+type=$(XDG_DATA_HOME=$HOME/.local/share XDG_DATA_DIRS=$work/none gio info \
+       -a standard::content-type "$work/game.replay" | sed -n 's/^ *standard::content-type: //p')
+[[ $type == application/x-pyroskip-replay ]] || fail "an installed replay is of type '$type'"
+grep -qx 'MimeType=application/x-pyroskip-replay;' "$launcher" || fail "the launcher opens no replays"
 (cd "$HOME" && "$app/uninstall.sh" >/dev/null) || fail "uninstall.sh failed"
 [[ ! -e $launcher ]] || fail "uninstall.sh left the launcher"
+[[ ! -e $HOME/.local/share/mime/packages/pyroskip-portable.xml ]] || fail "uninstall.sh left the file type"
 
 "$sim" --frames 1 --png "$work/runner" >/dev/null || fail "the runner failed"
 no_fonts=$work/no-fonts.conf

@@ -9,7 +9,9 @@
 #include <sstream>
 #include <string>
 
+#include "platform/frame/frame_calls.h"
 #include "platform/headless/headless.h"
+#include "replay/frame_step.h"
 #include "replay/replay_run.h"
 #include "shell/shell.h"
 #include "sim/input_script.h"
@@ -45,15 +47,17 @@ int main(int argc, char** argv) {
     headless = {};
     headless.seed = seed;
     InitPlatform();
+    // No picture is looked at: none is drawn.
+    KeepFrameCalls(false);
     StartUp();
     ReplayRecorder recorder;
     StartReplayRecorder(&recorder, !kept);
-    ScriptCursor cursor{0, 0};
+    FrameStep step = ScriptStep(&script.runs);
+    step.recorder = &recorder;
     bool finished = false;
     for (uint64_t frame = 0; frame < script.totalFrames; ++frame) {
-        headless.padBits = NextScriptWord(script, &cursor);
-        RunFrame();
-        finished |= RecordFrame(&recorder, padBits);
+        finished |= StepFrame(&step);
+        Present();
     }
     ShutdownPlatform();
     if (kept && !finished) {

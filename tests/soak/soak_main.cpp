@@ -9,6 +9,7 @@
 #include "platform.h"
 #include "platform/headless/headless.h"
 #include "play/play_state.h"
+#include "replay/frame_step.h"
 #include "shell/shell.h"
 #include "soak/soak_input.h"
 #include "soak/soak_watch.h"
@@ -173,11 +174,13 @@ int main(int argc, char** argv) {
     StartSoakInput(&input, seed);
     StartSoakWatch(&watch);
     size_t heapAtMark = 0;
+    FrameStep step = PollStep(nullptr);
     for (int64_t frame = 0; frame < frames; ++frame) {
         const uint32_t pad = NextSoakWord(&input, currentScreen, options);
         headless.padBits = pad;
         AddToScript(&script, pad);
-        RunFrame();
+        StepFrame(&step);
+        Present();
         if (!CheckSoakFrame(&watch, pad)) {
             std::fprintf(stderr,
                          "pyroskip-soak: seed %" PRIu32 " frame %" PRId64 " (input 0x%" PRIx32

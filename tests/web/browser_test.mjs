@@ -77,8 +77,8 @@ function fakePad() {
 }
 
 // options: those of a browser context, and fakeDisplay, fakePad,
-// storage (the settings' text to find in localStorage) and records (the
-// records' text to find there).
+// storage (the settings' text to find in localStorage) and records (texts to
+// find there by key).
 async function openPage(query, options = {}) {
     const context = await browser.newContext({ viewport: { width: 800, height: 600 }, ...options });
     const page = await context.newPage();
@@ -89,10 +89,12 @@ async function openPage(query, options = {}) {
         await page.addInitScript(fakePad);
     }
     if (options.records !== undefined) {
-        await page.addInitScript((text) => {
+        await page.addInitScript((texts) => {
             if (!sessionStorage.getItem('seeded-records')) {
                 sessionStorage.setItem('seeded-records', '1');
-                localStorage.setItem('pyroskip.records', text);
+                for (const [key, text] of Object.entries(texts)) {
+                    localStorage.setItem(key, text);
+                }
             }
         }, options.records);
     }
@@ -114,6 +116,11 @@ async function openPage(query, options = {}) {
 }
 
 const state = (page) => page.evaluate(() => window.pyroskip.state());
+// A setting in force, as the settings text writes it.
+async function setting(page, name) {
+    const line = (await state(page)).settings.split('\n').find((l) => l.startsWith(`${name} = `));
+    return line?.slice(name.length + 3);
+}
 const framesRun = async (page) => (await state(page)).framesRun;
 
 // [word, count] runs, as the runner's script and as one word per frame.
@@ -520,7 +527,7 @@ test('P, the pause button and pad Start freeze the game and its picture; what is
     async () => {
         const pausers = {
             key: { pause: (page) => page.keyboard.press('KeyP'), resume: (page) => page.keyboard.press('KeyP') },
-            button: { pause: (page) => page.click('#pause-button'), resume: (page) => page.click('#menu-resume') },
+            button: { pause: (page) => page.click('#pause-button'), resume: (page) => page.click('#pause-button') },
             pad: {
                 pause: async (page) => {
                     await setPadButton(page, 9, true);
@@ -539,10 +546,11 @@ test('P, the pause button and pad Start freeze the game and its picture; what is
             await run(page, 0.5);
             const picture = await canvasSum(page);
             await pauser.pause(page);
-            await page.waitForSelector('#menu', { state: 'visible' });
+            await page.waitForSelector('#overlay', { state: 'visible' });
             const frames = await framesRun(page);
-            // Z tapped; X and the pad's Y (AUTO) held down over the end of the pause.
-            await page.keyboard.press('KeyZ');
+            // A tapped (Z would take the menu's row); X and the pad's Y (AUTO)
+            // held down over the end of the pause.
+            await page.keyboard.press('KeyA');
             await page.keyboard.down('KeyX');
             await setPadButton(page, 3, true);
             await run(page, 1);
@@ -551,7 +559,7 @@ test('P, the pause button and pad Start freeze the game and its picture; what is
             assert.ok((await state(page)).paused);
             await page.waitForFunction(() => window.pyroskip.state().audioState !== 'running');
             await pauser.resume(page);
-            await page.waitForSelector('#menu', { state: 'hidden' });
+            await page.waitForSelector('#overlay', { state: 'hidden' });
             await run(page, 1);
             const words = (await page.evaluate(() => window.pyroskip.inputLog())).slice(frames);
             assert.ok(words.length >= 59, `${name}: the game did not go on`);
@@ -590,22 +598,31 @@ test('settings are kept once changed, and only then; a rebound key takes its act
     await page.keyboard.press('KeyP');
     await page.keyboard.press('KeyP');
     assert.equal(await stored(page), null, 'a pause without changes wrote the settings');
-    // The music volume three steps down by keys; jump rebound to J by the menu.
+    // In the menu of the picture: the music volume three steps down; up
+    // round the top to jump's keys, rebound to J; Escape goes back.
     await page.keyboard.press('KeyP');
+    assert.ok((await state(page)).overlayShown, 'no menu in the overlay');
     await page.keyboard.press('ArrowDown');
     for (let i = 0; i < 3; ++i) {
         await page.keyboard.press('ArrowLeft');
     }
-    await page.click('#menu-keys button[data-kind=key][data-action=jump]');
+    // Back to resume, then up past quit, the default keys, mute, pause, AUTO and slow.
+    for (let i = 0; i < 8; ++i) {
+        await page.keyboard.press('ArrowUp');
+    }
+    await page.keyboard.press('Enter');
     await page.keyboard.press('KeyJ');
+    assert.ok((await state(page)).paused, 'the rebinding left the menu');
     await page.keyboard.press('Escape');
-    await page.waitForSelector('#menu', { state: 'hidden' });
+    await run(page, 0.1);
+    assert.equal((await state(page)).paused, false, 'Escape did not go back to the game');
+    await page.waitForSelector('#overlay', { state: 'hidden' });
     assert.match(await stored(page), /^music_volume = 70$/m);
-    assert.match(await stored(page), /^key\.jump = KeyJ$/m);
+    assert.match(await stored(page), /^key\.jump = J$/m);
     await page.waitForFunction(() => Math.abs(window.pyroskip.state().musicGain - 0.7) < 1e-6);
     await page.reload();
     await page.waitForSelector('body[data-ready="1"]');
-    assert.equal((await state(page)).settings.music_volume, 70);
+    assert.equal(await setting(page, 'music_volume'), '70');
     await page.keyboard.press('KeyZ');
     await run(page, 0.3);
     assert.equal((await state(page)).screen, Title, 'Z still jumps');
@@ -615,24 +632,47 @@ test('settings are kept once changed, and only then; a rebound key takes its act
     await page.context().close();
 });
 
+test('what an older page stored is read: its settings by browser key codes, its records as JSON',
+    async () => {
+        const game = { date: '2026-01-02T03:04:05', level: 2, auto: false, won: true, tenths: 600,
+            hits: 1, replay: '' };
+        const page = await openPage('?seed=8', { fakeDisplay: true,
+            storage: '# Pyroskip settings (only those changed from the defaults)\n' +
+                'effects_volume = 40\nkey.jump = KeyJ, Numpad0\npad.slow = 2\n',
+            records: { 'pyroskip.records': JSON.stringify({ version: 1, games: [game] }) } });
+        assert.equal(await setting(page, 'effects_volume'), '40');
+        assert.equal(await setting(page, 'key.jump'), 'J, Keypad 0');
+        assert.equal(await setting(page, 'pad.slow'), 'x');
+        assert.match(await page.textContent('#records'), /^\s*2\s+1\s+1\s+60\.0 s\s+1\s+-\s*$/m);
+        // A game out of range, or a number no game has, and none are taken.
+        for (const bad of [{ level: 6 }, { tenths: 1e308 }, { hits: 1.5 }, { won: 'yes' }]) {
+            const other = await openPage('?seed=8', { records: { 'pyroskip.records':
+                JSON.stringify({ version: 1, games: [game, { ...game, ...bad }] }) } });
+            assert.doesNotMatch(await other.textContent('#records'), /^\s*2\s+1/m, JSON.stringify(bad));
+            await other.context().close();
+        }
+        await page.context().close();
+    });
+
 test('broken stored settings give the defaults and the exact title; calm follows reduced motion',
     async () => {
         const pngs = path.join(work, 'png-settings');
         runNative(1, [[0, 1]], ['--png', pngs, '--every', '1']);
         const title = readPng(path.join(pngs, 'frame-000000.png'));
+        const fresh = await openPage('?test&seed=1');
+        const defaults = (await state(fresh)).settings;
+        await fresh.context().close();
         for (const text of ['\u0000garbage\n==\n', 'music_volume = 150\ncalm = maybe\nkey.fly = KeyQ\n',
             'language = en\n'.repeat(3) + 'x'.repeat(3000000)]) {
             const page = await openPage('?test&seed=1', { storage: text });
-            const settings = (await state(page)).settings;
-            assert.deepEqual([settings.music_volume, settings.calm, settings.language, settings.keys.jump],
-                [100, false, 'ja', ['KeyZ']], JSON.stringify(text.slice(0, 40)));
+            assert.equal((await state(page)).settings, defaults, JSON.stringify(text.slice(0, 40)));
             await page.evaluate(() => window.pyroskip.runFrames([0]));
             assert.equal(firstDifference(await screenshot(page), title), null);
             assert.equal(await stored(page), text, 'the broken settings were overwritten');
             await page.context().close();
         }
         const page = await openPage('?seed=1', { reducedMotion: 'reduce' });
-        assert.equal((await state(page)).settings.calm, true);
+        assert.equal(await setting(page, 'calm'), 'on');
         assert.equal(await page.getAttribute('#calm-button', 'aria-pressed'), 'true');
         await page.context().close();
     });
@@ -710,8 +750,9 @@ test('the web app keeps its offline copy: after an offline reload the title is t
 test('a game saved by the page verifies with the native runner, plays back on the page to the runner\'s picture and is kept in the records; a cut copy is refused',
     async () => {
         // Stored records that do not read, set aside once a game is finished.
-        const page = await openPage('?test&seed=11', { records: '{"version":1,"games":[{}]}' });
-        assert.equal(await page.evaluate(() => localStorage.getItem('pyroskip.records.broken')), null,
+        const page = await openPage('?test&seed=11', { records: { 'pyroskip.history': 'not records\n' } });
+        const history = () => page.evaluate(() => localStorage.getItem('pyroskip.history'));
+        assert.equal(await page.evaluate(() => localStorage.getItem('pyroskip.history.broken')), null,
             'the broken records were moved before any game was finished');
         // Level 5, then AUTO held from the start to the end of the game.
         const runs = [[Bit.Right, 1], [0, 1], [Bit.Right, 1], [0, 1], [Bit.Right, 1], [0, 1],
@@ -727,8 +768,8 @@ test('a game saved by the page verifies with the native runner, plays back on th
         const verdict = execFileSync(nativeSim, ['--replay', file, '--verify'], { encoding: 'utf8' });
         assert.match(verdict, /: verified: level 5, AUTO, (won|lost) on frame \d+, \d hits? taken; \d+ frames\n$/);
 
-        assert.equal(await page.evaluate(() => localStorage.getItem('pyroskip.records.broken')),
-            '{"version":1,"games":[{}]}');
+        assert.equal(await page.evaluate(() => localStorage.getItem('pyroskip.history.broken')),
+            'not records\n');
 
         // Back to the title and a level-5 game without AUTO, standing still
         // until the fifth hit ends it.
@@ -736,17 +777,17 @@ test('a game saved by the page verifies with the native runner, plays back on th
             frameWords([[Bit.Confirm, 1], [0, 30], [Bit.Confirm, 1], [0, 3600]]));
         assert.equal((await state(page)).screen, GameOver);
 
-        // The records: both games, the won one's replay linked.
-        const records = await page.evaluate(() => window.pyroskip.records());
-        assert.equal(records.length, 2);
-        assert.deepEqual(records.map((r) => [r.level, r.auto, r.won, r.hits === 5]),
-            [[5, true, true, false], [5, false, false, true]]);
-        assert.equal(records[0].tenths, 600, 'the won game lasted its 60 seconds');
-        assert.ok(records[1].tenths < 600);
-        assert.equal(records[0].replay, name);
-        assert.equal(records[1].replay, '');
-        const row = await page.$$eval('#records tr', (rows) => rows[5].innerText);
-        assert.match(row, /^5\s+2\s+1\s+60\.0 s AUTO watch\s+\d AUTO watch$/);
+        // The records: both games, the won one with its replay.
+        const records = (await history()).split('\n').filter((l) => /^\d{4}-/.test(l))
+            .map((l) => l.split(' '));
+        assert.deepEqual(records.map((r) => [r[1], r[2], r[3], r[5] === '5', r[6]]),
+            [['5', 'AUTO', 'won', false, name], ['5', '-', 'lost', true, '-']]);
+        assert.equal(records[0][4], '60.0', 'the won game lasted its 60 seconds');
+        assert.ok(Number(records[1][4]) < 60);
+        assert.match(await page.textContent('#records'), /^\s*5\s+1\s+0\s+\d+\.\d s\s+-\s+1, 1$/m);
+        // An AUTO game is no record of the player's, so its replay is linked as none.
+        assert.deepEqual(await page.$$eval('#records-replays a', (links) => links.map((a) => a.textContent)),
+            []);
 
         // Opened through the file picker, the page plays it in place of input.
         await Promise.all([page.waitForURL(/[?&]watch/), page.setInputFiles('#replay-file', file)]);
@@ -777,3 +818,33 @@ test('a game saved by the page verifies with the native runner, plays back on th
         assert.deepEqual(page.problems, []);
         await page.context().close();
     });
+
+test('two tabs keep both their games and both their settings', async () => {
+    const context = await browser.newContext({ viewport: { width: 800, height: 600 } });
+    const tabs = [];
+    for (let i = 0; i < 2; ++i) {
+        const page = await context.newPage();
+        await page.goto(`${base}?test&seed=${20 + i}`);
+        await page.waitForSelector('body[data-ready="1"]');
+        tabs.push(page);
+    }
+    // Each tab: a level-1 game standing still until the fifth hit ends it.
+    for (const page of tabs) {
+        await page.evaluate((w) => window.pyroskip.runFrames(w),
+            frameWords([[Bit.Confirm, 1], [0, 3600]]));
+        assert.equal((await state(page)).screen, GameOver);
+    }
+    const history = await tabs[0].evaluate(() => localStorage.getItem('pyroskip.history'));
+    assert.equal(history.split('\n').filter((l) => /^\d{4}-/.test(l)).length, 2, history);
+    // Calm on in one tab, then the volume changed in the other: both are kept.
+    await tabs[0].click('#calm-button');
+    await tabs[1].waitForFunction(() => /^calm = on$/m.test(window.pyroskip.state().settings));
+    await tabs[1].keyboard.press('KeyP');
+    await tabs[1].keyboard.press('ArrowDown');
+    await tabs[1].keyboard.press('ArrowLeft');
+    await tabs[1].keyboard.press('Escape');
+    const settings = await tabs[1].evaluate(() => localStorage.getItem('pyroskip.settings'));
+    assert.match(settings, /^calm = on$/m);
+    assert.match(settings, /^music_volume = 90$/m);
+    await context.close();
+});

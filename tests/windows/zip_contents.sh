@@ -31,6 +31,7 @@ checks=(
     "BGMandSE/game_sorabeat_2_boss07.mp3|"
     "BGMandSE/se_sorabeat_battle07.mp3|"
     "README.txt|Press Z to start"
+    "licenses/Pyroskip.txt|Copyright: 2026 Pyroskip developers"
     "licenses/SDL2.txt|Sam Lantinga"
     "licenses/SDL2_ttf.txt|Sam Lantinga"
     "licenses/SDL2_mixer.txt|Sam Lantinga"

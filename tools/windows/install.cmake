@@ -41,6 +41,8 @@ install(FILES ${windows_readme} DESTINATION .)
 # compiler's runtime (libgcc, libstdc++, winpthreads) and zlib.
 install(DIRECTORY ${PYROSKIP_MINGW_PREFIX}/share/pyroskip-notices/ DESTINATION licenses)
 install(FILES /usr/share/doc/fonts-vlgothic/copyright DESTINATION licenses RENAME VL-Gothic.txt)
+# And the game's own.
+install(FILES tools/copyright DESTINATION licenses RENAME Pyroskip.txt)
 install(FILES /usr/share/doc/gcc-mingw-w64-base/copyright DESTINATION licenses
         RENAME GCC-runtime.txt)
 install(FILES /usr/share/doc/mingw-w64-common/copyright DESTINATION licenses

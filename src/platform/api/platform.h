@@ -28,24 +28,6 @@ int HandleMessages();
 // Shows the framebuffer at its 60 Hz deadline, then waits until the next
 // frame should start: as late as still lets it be ready for its own deadline.
 void Present();
-// Window backend only, before InitPlatform: the player's settings file
-// (settings.ini in the user's config folder) is read, and its settings are
-// in force; a missing file means the defaults, a broken one the defaults for
-// what cannot be read and one line on stderr. Changes the player makes are
-// written back to it; a run that never calls this reads and writes no file.
-void LoadPlayerSettings();
-// Window backend only, before InitPlatform: the window opens at `scale`
-// times 800 x 600 (0 keeps the settings'), or fullscreen on the desktop
-// (false keeps the settings').
-void SetWindowStart(int scale, bool fullscreen);
-// Window backend, first thing in main: stdout and stderr reach the terminal
-// the game was started from, if any (a Windows program with a window starts
-// without them), and a standard stream that is closed is filled with the
-// null device, on which reading or writing fails. Elsewhere it does nothing.
-void ConnectTerminal();
-// Window backend, after a failed start: what went to stderr is shown to a
-// player who has no terminal to read it in (a message box on Windows).
-void ReportStartFailure();
 
 // ---- How the screen is shown -----------------------------------------------
 // Set by the backends (options, menu, page); the game only reads them.
@@ -119,16 +101,12 @@ struct SoundRef {
     int handle;
     const char* logName;
 };
-// Where sound files are looked for after the working directory: the
-// installed data directory found from the program's own place, as a full
-// path without "." or ".." parts, ending in the system's separator ('/', or
-// a backslash on Windows; "" when that place is unknown). Window backend only.
-const char* InstalledDataDir();
 // A handle, or -1 when the file cannot be used. The window backend decodes
 // the whole file now, names a file it cannot read or decode in one line on
 // stderr, and looks for a relative path in the working directory first, then
-// under InstalledDataDir(). The headless backend only checks, silently, that
-// the file opens; the page warns on the browser's console.
+// in the data directory installed beside the program. The headless backend
+// only checks, silently, that the file opens; the page warns on the
+// browser's console.
 int LoadSoundHandle(const char* path, int voices);
 // Always from the start, on the next of the handle's voices in rotation.
 // Handle -1 does nothing (the call is still logged).

@@ -4,15 +4,16 @@
 
 #include <SDL.h>
 
+#include "front/settings.h"
 #include "platform/core/pacer.h"
-#include "platform/sdl/player_settings.h"
 #include "platform/sdl/quiet_stderr.h"
+#include "platform/window_api/window_api.h"
 
 // window.cpp: window, renderer and the streaming texture.
 // False after one line on stderr naming the cause.
 bool OpenWindow();
 void CloseWindow();
-// Shows the last frame again (dimmed under the pause menu while paused).
+// Shows the last frame again, with the front end's overlay.
 void RepaintWindow();
 void SetFullscreen(bool on);
 // Whether the window fills the screen; `unopened` while there is no window.
@@ -26,18 +27,14 @@ void PresentNextFrame();
 // window could only be drawn by the processor.
 bool OnlySoftwareGl(SDL_Window* window);
 
-// view.cpp: the picture scaled into the window, the pause menu over it
-// while paused, and the mute mark while it is wanted.
-void ShowPicture(SDL_Renderer* renderer, SDL_Texture* picture, bool paused);
+// view.cpp: the picture scaled into the window, and the front end's
+// overlay picture over it at the same scale while it shows anything.
+void ShowPicture(SDL_Renderer* renderer, SDL_Texture* picture);
+// The picture's pixel at a window point; false off the picture.
+bool PictureAt(int windowX, int windowY, int* x, int* y);
+// True when the overlay differs from what the window last showed.
+bool OverlayChanged();
 void CloseView();
-
-// menu_view.cpp: the pause menu and the mute mark, over the picture in
-// `place`.
-struct Menu;
-void DrawPauseMenu(SDL_Renderer* renderer, const SDL_Rect& place, const Menu& menu,
-                   const PlayerSettings& settings);
-void DrawMuteMark(SDL_Renderer* renderer, const SDL_Rect& place, bool muted);
-void CloseMenuView();
 
 // wait_clock_posix.cpp / wait_clock_windows.cpp: the monotonic clock behind
 // the frame schedule, and sleeping until it reads a given time.
@@ -55,7 +52,8 @@ uint32_t PlatformStartSeed();
 // pads come and go. Presses are kept until the next poll; presses made while
 // the game stands still are not the game's.
 void OpenPads();
-void HandleKeyDown(SDL_Scancode key, bool standingStill);
+// `frontTookIt`: the front end took the key (an Escape that went back).
+void HandleKeyDown(SDL_Scancode key, bool standingStill, bool frontTookIt);
 void HandleKeyUp(SDL_Scancode key);
 void HandlePadButtonDown(SDL_JoystickID instanceId, int button, bool standingStill);
 // When the game goes on: what went down while it stood still and is still
@@ -93,27 +91,17 @@ void SetSoundVolumes(int music, int effects);
 void SetSoundSilent(bool silent);
 void CloseAudio();
 
-// messages.cpp: the event pump. Returns at once while the window is
-// active; otherwise handles events until it is active again or the end is
-// requested.
-void WaitWhileInactive();
+// messages.cpp: the event pump (HandleMessages), and the standstill the
+// program's loop serves while the game stands still.
 // A platform started again starts with no request to end, no pause and no
 // mute mark.
 void ResetEventPump();
 // The player's own pause (P or the pad's Start), which the game never sees:
 // it stands still as in the background, under the pause menu.
 bool GamePaused();
-// The pause menu as it stands; meaningful while paused.
-const Menu& PauseMenu();
-// What the mute mark shows: nothing, or the sound off or on. It shows for a
-// moment after M, and while paused and muted.
-enum MuteMarkShown { MuteMarkNone, MuteMarkMuted, MuteMarkSoundOn };
-MuteMarkShown MuteMarkWanted();
-
-// settings_store.cpp: the settings in force, which the menu and the
-// window's keys change. Those the player changes are kept in the file when
-// this run read it (LoadPlayerSettings).
-const PlayerSettings& CurrentSettings();
-// Counts every change, for what is worked out from the settings.
-int SettingsRevision();
-void ChangeSettings(const PlayerSettings& changed);
+// Paused, in the records view or in the background: no frame may run.
+bool WindowStandingStill();
+// One step of a standstill: a short sleep, then the events. -1 once the end
+// is requested. When the game may go on again, what was pressed meanwhile
+// stays out of its input and the frame schedule starts afresh.
+int ServeStandstillStep();

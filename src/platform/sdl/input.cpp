@@ -3,6 +3,7 @@
 // controller mapping; which keys and buttons are the player's settings.
 #include "platform.h"
 #include "platform/sdl/backend.h"
+#include "platform/sdl/front_link.h"
 #include "platform/sdl/input_mapping.h"
 
 namespace {
@@ -28,6 +29,9 @@ PadBits padBitsAtPoll = 0;
 // Scratch for one poll: the keys the game may see.
 uint8_t keysSeen[SDL_NUM_SCANCODES] = {};
 uint8_t keysPressedSeen[SDL_NUM_SCANCODES] = {};
+// An Escape the front end took (it goes back from the menu) or pressed while
+// standing still does not end the game, however long it is held.
+bool escapeSwallowed = false;
 
 void OpenPad(int deviceIndex) {
     if (!SDL_IsGameController(deviceIndex)) {
@@ -96,13 +100,20 @@ void HandlePadRemoved(SDL_JoystickID instanceId) {
     OpenFirstPad(instanceId);
 }
 
-void HandleKeyDown(SDL_Scancode key, bool standingStill) {
+void HandleKeyDown(SDL_Scancode key, bool standingStill, bool frontTookIt) {
+    if (key == SDL_SCANCODE_ESCAPE && (standingStill || frontTookIt)) {
+        escapeSwallowed = true;
+        return;
+    }
     if (key >= 0 && key < SDL_NUM_SCANCODES && !standingStill) {
         keysPressed[key] = 1;
     }
 }
 
 void HandleKeyUp(SDL_Scancode key) {
+    if (key == SDL_SCANCODE_ESCAPE) {
+        escapeSwallowed = false;
+    }
     if (key >= 0 && key < SDL_NUM_SCANCODES) {
         keysSwallowed[key] = 0;
     }
@@ -144,7 +155,6 @@ void SwallowStandstillPresses() {
 }
 
 PadBits PollInputWord() {
-    WaitWhileInactive();
     // Asked every poll: the layout may change while the game runs.
     const KeyPlaces places = FindKeyPlaces(CurrentSettings().keys, LabelPlace);
     const uint8_t* held = SDL_GetKeyboardState(nullptr);
@@ -170,9 +180,9 @@ PadBits PollInputWord() {
 }
 
 bool EscapeHeld() {
-    WaitWhileInactive();
-    const bool held = SDL_GetKeyboardState(nullptr)[SDL_SCANCODE_ESCAPE] != 0 ||
-                      keysPressed[SDL_SCANCODE_ESCAPE] != 0;
+    const bool held =
+        (SDL_GetKeyboardState(nullptr)[SDL_SCANCODE_ESCAPE] != 0 && !escapeSwallowed) ||
+        keysPressed[SDL_SCANCODE_ESCAPE] != 0;
     keysPressed[SDL_SCANCODE_ESCAPE] = 0;
     return held;
 }

@@ -4,8 +4,8 @@
 
 #include <cstdint>
 
+#include "front/settings.h"
 #include "platform.h"
-#include "platform/sdl/player_settings.h"
 
 // The first pad's inputs that take part: the left stick (SDL's axis range
 // -32768..32767, y growing downwards) and the buttons, a bit each by SDL's

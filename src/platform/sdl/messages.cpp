@@ -1,49 +1,37 @@
-// The event pump: close requests, activation, pads coming and going, the
-// keys the game itself never sees (pause, mute, calm pictures and
-// fullscreen), and the pause menu's keys and buttons while paused.
+// The event pump: close requests, activation, pads coming and going, and
+// the keys, buttons and stick moves handed to the front end, which keeps the
+// pause, its menu and the window's own keys (mute, calm, fullscreen). The
+// program's loop stands still itself while the front end or the background
+// asks it to.
+#include "front/front.h"
 #include "platform.h"
-#include "platform/core/pad_dead_zone.h"
 #include "platform/sdl/backend.h"
-#include "platform/sdl/input_mapping.h"
-#include "platform/sdl/menu.h"
-#include "platform/sdl/overlay.h"
+#include "platform/sdl/dropped_file.h"
+#include "platform/sdl/front_link.h"
 
 namespace {
 
 bool quitRequested = false;
 bool focusLost = false;
 bool minimised = false;
-bool paused = false;
 bool soundPaused = false;
 bool repaintWanted = false;
-Menu menu = OpenedMenu();
-// The stick's direction on each axis (-1, 0, 1), for the menu's steps.
-int stickX = 0;
-int stickY = 0;
-// The mute mark shows this long after M.
-constexpr Uint32 MuteMarkMilliseconds = 1500;
+bool wasStandingStill = false;
+uint64_t seenRevision = 0;
 // Standing still, the events are looked at briskly while the player is at
 // the menu, and half as often once nothing came for a second: a long pause
 // or a window in the background wakes the game half as many times.
 constexpr Uint32 BriskPollMilliseconds = 25;
 constexpr Uint32 IdlePollMilliseconds = 50;
 constexpr Uint32 IdleAfterMilliseconds = 1000;
-Uint32 muteToggledAt = 0;
-bool muteToggled = false;
-MuteMarkShown markShown = MuteMarkNone;
+Uint32 lastEventAt = 0;
 
 bool InBackground() {
     return focusLost || minimised;
 }
 
-bool StandingStill() {
-    return InBackground() || paused || RecordsViewOpen();
-}
-
-// The game waits in the background or in its pause until it may go on or
-// must end.
-bool Inactive() {
-    return StandingStill() && !quitRequested;
+bool QuitAsked() {
+    return quitRequested || FrontAskedToQuit();
 }
 
 void HandleWindowEvent(const SDL_WindowEvent& event) {
@@ -68,7 +56,11 @@ void HandleWindowEvent(const SDL_WindowEvent& event) {
             repaintWanted = true;
             break;
         case SDL_WINDOWEVENT_EXPOSED:
+            repaintWanted = true;
+            break;
         case SDL_WINDOWEVENT_SIZE_CHANGED:
+            // The window manager may have switched fullscreen itself.
+            ReportFullscreen(&frontEnd, WindowFullscreen(frontEnd.fullscreenNow));
             repaintWanted = true;
             break;
         default:
@@ -76,188 +68,17 @@ void HandleWindowEvent(const SDL_WindowEvent& event) {
     }
 }
 
-void TogglePause() {
-    paused = !paused;
-    menu = OpenedMenu();
-    repaintWanted = true;
-}
-
-void ToggleMuteShown() {
-    ToggleMute();
-    muteToggled = true;
-    muteToggledAt = SDL_GetTicks();
-}
-
-void DoMenuCommand(MenuCommand command) {
-    PlayerSettings settings = CurrentSettings();
-    const MenuOutcome outcome = ApplyMenuCommand(&menu, command, &settings);
-    ChangeSettings(settings);
-    if (outcome == MenuResumes) {
-        TogglePause();
-    } else if (outcome == MenuQuits) {
-        quitRequested = true;
-    } else if (outcome == MenuSavesReplay) {
-        SaveReplayNow();
-    } else if (outcome == MenuShowsRecords) {
-        OpenRecordsView();
-    }
-    repaintWanted = true;
-}
-
-void Capture(bool padButton, int32_t code) {
-    PlayerSettings settings = CurrentSettings();
-    CaptureBinding(&menu, padButton, code, &settings);
-    ChangeSettings(settings);
-    repaintWanted = true;
-}
-
-// A key while the menu is shown; true when the menu took it. The arrows
-// and the action's own keys move, Enter, Space and the jump keys take.
-bool HandleMenuKey(const SDL_KeyboardEvent& event) {
-    const SDL_Keycode key = event.keysym.sym;
-    if (menu.capturing) {
-        if (key == SDLK_ESCAPE) {
-            DoMenuCommand(MenuBack);
-        } else if (event.repeat == 0 && key != SDLK_UNKNOWN) {
-            Capture(false, key);
-        }
-        return true;
-    }
-    if ((event.keysym.mod & KMOD_ALT) != 0) {
-        return false;
-    }
-    const PlayerAction action = KeyAction(CurrentSettings().keys, key);
-    if (key == SDLK_UP || action == ActionUp) {
-        DoMenuCommand(MenuUp);
-    } else if (key == SDLK_DOWN || action == ActionDown) {
-        DoMenuCommand(MenuDown);
-    } else if (key == SDLK_LEFT || action == ActionLeft) {
-        DoMenuCommand(MenuLeft);
-    } else if (key == SDLK_RIGHT || action == ActionRight) {
-        DoMenuCommand(MenuRight);
-    } else if (key == SDLK_RETURN || key == SDLK_KP_ENTER || key == SDLK_SPACE ||
-               action == ActionJump) {
-        if (event.repeat == 0) {
-            DoMenuCommand(MenuTake);
-        }
-    } else {
-        return false;
-    }
-    return true;
-}
-
-// A pad button while the menu is shown; true when the menu took it. The
-// pad's arrows move, A takes, B goes on.
-bool HandleMenuButton(int button) {
-    if (menu.capturing) {
-        if (menu.column == ColumnPad) {
-            Capture(true, button);
-        } else if (button == SDL_CONTROLLER_BUTTON_B) {
-            DoMenuCommand(MenuBack);
-        }
-        return true;
-    }
-    switch (button) {
-        case SDL_CONTROLLER_BUTTON_DPAD_UP:
-            DoMenuCommand(MenuUp);
-            return true;
-        case SDL_CONTROLLER_BUTTON_DPAD_DOWN:
-            DoMenuCommand(MenuDown);
-            return true;
-        case SDL_CONTROLLER_BUTTON_DPAD_LEFT:
-            DoMenuCommand(MenuLeft);
-            return true;
-        case SDL_CONTROLLER_BUTTON_DPAD_RIGHT:
-            DoMenuCommand(MenuRight);
-            return true;
-        case SDL_CONTROLLER_BUTTON_A:
-            DoMenuCommand(MenuTake);
-            return true;
-        case SDL_CONTROLLER_BUTTON_B:
-            DoMenuCommand(MenuBack);
-            return true;
-        default:
-            return false;
-    }
-}
-
-int StickDirection(int value) {
-    const int magnitude = value < 0 ? -value : value;
-    if (magnitude * 100 <= PadDeadZonePercent * 32767) {
-        return 0;
-    }
-    return value < 0 ? -1 : 1;
-}
-
-// The stick moves the menu one step each time it leaves the middle.
-void HandleStick(const SDL_ControllerAxisEvent& event) {
-    int* last = event.axis == SDL_CONTROLLER_AXIS_LEFTX   ? &stickX
-                : event.axis == SDL_CONTROLLER_AXIS_LEFTY ? &stickY
-                                                          : nullptr;
-    if (last == nullptr) {
-        return;
-    }
-    const int direction = StickDirection(event.value);
-    if (direction != *last && direction != 0 && paused && !menu.capturing) {
-        if (last == &stickX) {
-            DoMenuCommand(direction < 0 ? MenuLeft : MenuRight);
-        } else {
-            DoMenuCommand(direction < 0 ? MenuUp : MenuDown);
-        }
-    }
-    *last = direction;
-}
-
-void ToggleFullscreen() {
-    PlayerSettings settings = CurrentSettings();
-    settings.fullscreen = !settings.fullscreen;
-    ChangeSettings(settings);
-    repaintWanted = true;
-}
-
-void ToggleCalm() {
-    PlayerSettings settings = CurrentSettings();
-    settings.calm = !settings.calm;
-    ChangeSettings(settings);
-}
-
-// Keys of the window rather than the game; a held key's repeats do nothing.
-// C stands for calm pictures unless the player gave it to an action; so do
-// R, S and F for the records and replays.
-void HandleShellKey(const SDL_KeyboardEvent& event) {
-    if (event.repeat != 0) {
-        return;
-    }
-    const SDL_Keycode key = event.keysym.sym;
+void HandleKey(const SDL_KeyboardEvent& event) {
+    // The key that leaves the pause is not the game's.
+    const bool still = WindowStandingStill();
     const bool alt = (event.keysym.mod & KMOD_ALT) != 0;
-    const PlayerAction action = KeyAction(CurrentSettings().keys, key);
-    if (key == SDLK_F11 || (alt && (key == SDLK_RETURN || key == SDLK_KP_ENTER))) {
-        ToggleFullscreen();
-    } else if (action == ActionPause) {
-        TogglePause();
-    } else if (action == ActionMute) {
-        ToggleMuteShown();
-    } else if (key == SDLK_c && action == ActionCount) {
-        ToggleCalm();
-    } else if (key == SDLK_ESCAPE && (paused || RecordsViewOpen())) {
-        // Escape ends the game from the pause as well, without a frame more.
-        quitRequested = true;
-    } else if (action == ActionCount && HandleOverlayKey(key)) {
-        repaintWanted = true;
-    }
-}
-
-void HandleShellButton(int button) {
-    const PlayerSettings& settings = CurrentSettings();
-    if (IsBound(settings.pad[ActionPause], button)) {
-        TogglePause();
-    } else if (IsBound(settings.pad[ActionMute], button)) {
-        ToggleMuteShown();
-    }
+    const bool taken = FrontKeyDown(&frontEnd, event.keysym.sym, event.repeat != 0, alt);
+    HandleKeyDown(event.keysym.scancode, still, taken);
 }
 
 // True when there was any event.
 bool PumpEvents() {
+    FrontTick(&frontEnd, SDL_GetTicks());
     SDL_Event event;
     bool any = false;
     while (SDL_PollEvent(&event) != 0) {
@@ -269,43 +90,47 @@ bool PumpEvents() {
             case SDL_WINDOWEVENT:
                 HandleWindowEvent(event.window);
                 break;
-            case SDL_KEYDOWN: {
-                // The key that leaves the pause is not the game's. The
-                // records opened from the menu lie over it: a key closes them.
-                const bool still = StandingStill();
-                if (paused && RecordsViewOpen()) {
-                    if (event.key.repeat == 0) {
-                        CloseRecordsView();
-                        repaintWanted = true;
-                    }
-                } else if (!paused || !HandleMenuKey(event.key)) {
-                    HandleShellKey(event.key);
-                }
-                HandleKeyDown(event.key.keysym.scancode, still);
+            case SDL_KEYDOWN:
+                HandleKey(event.key);
                 break;
-            }
             case SDL_KEYUP:
                 HandleKeyUp(event.key.keysym.scancode);
                 break;
             case SDL_CONTROLLERBUTTONDOWN: {
-                const bool still = StandingStill();
-                if (IsGamePad(event.cbutton.which) &&
-                    (!paused || !HandleMenuButton(event.cbutton.button))) {
-                    HandleShellButton(event.cbutton.button);
+                const bool still = WindowStandingStill();
+                if (IsGamePad(event.cbutton.which)) {
+                    FrontPadButton(&frontEnd, event.cbutton.button);
                 }
                 HandlePadButtonDown(event.cbutton.which, event.cbutton.button, still);
                 break;
             }
             case SDL_CONTROLLERAXISMOTION:
-                if (IsGamePad(event.caxis.which)) {
-                    HandleStick(event.caxis);
+                if (IsGamePad(event.caxis.which) && event.caxis.axis <= SDL_CONTROLLER_AXIS_LEFTY) {
+                    FrontStick(&frontEnd, event.caxis.axis, event.caxis.value);
                 }
                 break;
+            case SDL_MOUSEBUTTONDOWN: {
+                int x = -1;
+                int y = -1;
+                if (event.button.button == SDL_BUTTON_LEFT &&
+                    !PictureAt(event.button.x, event.button.y, &x, &y)) {
+                    x = -1;
+                    y = -1;
+                }
+                if (event.button.button == SDL_BUTTON_LEFT) {
+                    FrontPointer(&frontEnd, x, y);
+                }
+                break;
+            }
             case SDL_CONTROLLERDEVICEADDED:
                 HandlePadAdded(event.cdevice.which);
                 break;
             case SDL_CONTROLLERDEVICEREMOVED:
                 HandlePadRemoved(event.cdevice.which);
+                break;
+            case SDL_DROPFILE:
+                KeepDroppedFile(event.drop.file);
+                SDL_free(event.drop.file);
                 break;
             case SDL_RENDER_TARGETS_RESET:
             case SDL_RENDER_DEVICE_RESET:
@@ -314,11 +139,12 @@ bool PumpEvents() {
             default:
                 break;
         }
+        ServeFrontRequests();
     }
     // Sound stands still with the game while the window is in the background
     // or paused.
-    const bool standing = StandingStill() && !quitRequested;
-    if (standing != soundPaused && !quitRequested) {
+    const bool standing = WindowStandingStill() && !QuitAsked();
+    if (standing != soundPaused && !QuitAsked()) {
         soundPaused = standing;
         if (soundPaused) {
             PauseAllSound();
@@ -326,16 +152,14 @@ bool PumpEvents() {
             ResumeAllSound();
         }
     }
-    if (MuteMarkWanted() != markShown) {
-        markShown = MuteMarkWanted();
+    if (frontEnd.revision != seenRevision) {
+        seenRevision = frontEnd.revision;
         repaintWanted = true;
     }
-    // A notice that came or went while the game stands still.
-    repaintWanted = repaintWanted || (Inactive() && OverlayChanged());
     // While the game runs the next frame comes soon enough (even one that
     // changed nothing); standing still, the window would keep whatever was
     // over it.
-    if (repaintWanted && Inactive()) {
+    if (repaintWanted && standing) {
         RepaintWindow();
     } else if (repaintWanted) {
         PresentNextFrame();
@@ -350,52 +174,54 @@ void ResetEventPump() {
     quitRequested = false;
     focusLost = false;
     minimised = false;
-    paused = false;
     soundPaused = false;
     repaintWanted = false;
-    menu = OpenedMenu();
-    stickX = 0;
-    stickY = 0;
-    muteToggled = false;
-    markShown = MuteMarkNone;
+    wasStandingStill = false;
+    RestartFront(&frontEnd);
+    ResetFrontLink();
+    seenRevision = frontEnd.revision;
 }
 
 bool GamePaused() {
-    return paused;
+    return frontEnd.paused;
 }
 
-const Menu& PauseMenu() {
-    return menu;
+bool WindowStandingStill() {
+    return InBackground() || FrontStandingStill(frontEnd);
 }
 
-MuteMarkShown MuteMarkWanted() {
-    const bool recently = muteToggled && SDL_GetTicks() - muteToggledAt < MuteMarkMilliseconds;
-    if (SoundMuted() && (paused || recently)) {
-        return MuteMarkMuted;
+int ServeStandstillStep() {
+    if (QuitAsked()) {
+        return -1;
     }
-    return recently ? MuteMarkSoundOn : MuteMarkNone;
-}
-
-void WaitWhileInactive() {
-    if (!Inactive()) {
-        return;
+    if (!WindowStandingStill()) {
+        return 0;
     }
-    Uint32 lastEventAt = SDL_GetTicks();
-    while (Inactive()) {
-        const bool idle = SDL_GetTicks() - lastEventAt >= IdleAfterMilliseconds;
-        SDL_Delay(idle ? IdlePollMilliseconds : BriskPollMilliseconds);
-        if (PumpEvents()) {
-            lastEventAt = SDL_GetTicks();
-        }
+    if (!wasStandingStill) {
+        wasStandingStill = true;
+        lastEventAt = SDL_GetTicks();
     }
-    SwallowStandstillPresses();
-    ReanchorFramePacer();
+    const bool idle = SDL_GetTicks() - lastEventAt >= IdleAfterMilliseconds;
+    SDL_Delay(idle ? IdlePollMilliseconds : BriskPollMilliseconds);
+    if (PumpEvents()) {
+        lastEventAt = SDL_GetTicks();
+    }
+    if (QuitAsked()) {
+        return -1;
+    }
+    if (!WindowStandingStill()) {
+        // What went down meanwhile is not the game's; the next frame is one
+        // frame from now.
+        wasStandingStill = false;
+        SwallowStandstillPresses();
+        ReanchorFramePacer();
+    }
+    return 0;
 }
 
 int HandleMessages() {
-    if (!quitRequested) {
+    if (!QuitAsked()) {
         PumpEvents();
-        WaitWhileInactive();
     }
-    return quitRequested ? -1 : 0;
+    return QuitAsked() ? -1 : 0;
 }

@@ -1,5 +1,5 @@
-#include "platform.h"
 #include "platform/core/standard_streams.h"
+#include "platform/window_api/window_api.h"
 
 // A program started from a terminal has it already; one started from a
 // desktop launcher has nowhere better to report. A closed stream is filled

@@ -6,8 +6,8 @@
 
 #include <cstdio>
 
-#include "platform.h"
 #include "platform/core/standard_streams.h"
+#include "platform/window_api/window_api.h"
 
 namespace {
 

@@ -5,17 +5,62 @@
 // with at most one blended pixel where plain nearest-neighbour would make
 // some game pixels a window pixel wider than others (which makes moving edges
 // wobble), and plain smoothing would blur everything.
-// While the game is paused the picture is dimmed under the pause menu.
+// Over it lies the front end's overlay picture (the pause menu over the
+// dimmed picture, the records, the notice, the marks), blended at the same
+// scale and uploaded only when it changed.
+#include "front/front.h"
 #include "platform.h"
 #include "platform/sdl/backend.h"
-#include "platform/sdl/menu.h"
-#include "platform/sdl/overlay.h"
 #include "platform/sdl/picture_fit.h"
 
 namespace {
 
 SDL_Texture* enlarged = nullptr;
 int enlargedScale = 0;
+
+// Static: two megabytes are too many for the stack.
+Framebuffer overlayPicture;
+SDL_Texture* overlayTexture = nullptr;
+SDL_Renderer* overlayOwner = nullptr;
+bool overlayShown = false;
+// Where the picture was last shown, in the renderer's pixels.
+SDL_Rect shownPlace = {0, 0, 0, 0};
+SDL_Renderer* shownOn = nullptr;
+// The front end's revision the texture holds; 0 for none.
+uint64_t overlayRevision = 0;
+
+bool OverlayTexture(SDL_Renderer* renderer) {
+    if (overlayTexture != nullptr && overlayOwner == renderer) {
+        return true;
+    }
+    if (overlayTexture != nullptr) {
+        SDL_DestroyTexture(overlayTexture);
+    }
+    overlayTexture = SDL_CreateTexture(renderer, SDL_PIXELFORMAT_ARGB8888,
+                                       SDL_TEXTUREACCESS_STREAMING, ScreenWidth, ScreenHeight);
+    overlayOwner = renderer;
+    overlayRevision = 0;
+    if (overlayTexture == nullptr) {
+        return false;
+    }
+    SDL_SetTextureBlendMode(overlayTexture, SDL_BLENDMODE_BLEND);
+    SDL_SetTextureScaleMode(overlayTexture, SDL_ScaleModeNearest);
+    return true;
+}
+
+void ShowOverlay(SDL_Renderer* renderer, const SDL_Rect& place) {
+    overlayShown = FrontOverlayShown(frontEnd);
+    if (!overlayShown || !OverlayTexture(renderer)) {
+        return;
+    }
+    if (overlayRevision != frontEnd.revision) {
+        DrawFrontOverlay(frontEnd, &overlayPicture);
+        SDL_UpdateTexture(overlayTexture, nullptr, overlayPicture.pixels,
+                          ScreenWidth * static_cast<int>(sizeof(uint32_t)));
+        overlayRevision = frontEnd.revision;
+    }
+    SDL_RenderCopy(renderer, overlayTexture, nullptr, &place);
+}
 
 // The nearest-neighbour enlargement; null when the renderer cannot draw into
 // a texture of that size.
@@ -41,14 +86,6 @@ SDL_Texture* Enlarge(SDL_Renderer* renderer, SDL_Texture* picture, int scale) {
     return enlarged;
 }
 
-// Half the light.
-void Dim(SDL_Renderer* renderer, const SDL_Rect& place) {
-    SDL_SetRenderDrawBlendMode(renderer, SDL_BLENDMODE_BLEND);
-    SDL_SetRenderDrawColor(renderer, 0, 0, 0, 128);
-    SDL_RenderFillRect(renderer, &place);
-    SDL_SetRenderDrawBlendMode(renderer, SDL_BLENDMODE_NONE);
-}
-
 // SDL's own renderer works on the processor: enlarging and smoothing every
 // frame would cost it more than a frame's time on a large screen, so there
 // the picture is scaled by nearest-neighbour alone.
@@ -59,7 +96,7 @@ bool SoftwareRenderer(SDL_Renderer* renderer) {
 
 }  // namespace
 
-void ShowPicture(SDL_Renderer* renderer, SDL_Texture* picture, bool paused) {
+void ShowPicture(SDL_Renderer* renderer, SDL_Texture* picture) {
     int width = 0;
     int height = 0;
     if (SDL_GetRendererOutputSize(renderer, &width, &height) != 0) {
@@ -83,20 +120,47 @@ void ShowPicture(SDL_Renderer* renderer, SDL_Texture* picture, bool paused) {
         SDL_SetTextureScaleMode(picture, nearest ? SDL_ScaleModeNearest : SDL_ScaleModeLinear);
     }
     SDL_RenderCopy(renderer, shown, nullptr, &place);
-    if (paused) {
-        Dim(renderer, place);
-        DrawPauseMenu(renderer, place, PauseMenu(), CurrentSettings());
+    shownPlace = place;
+    shownOn = renderer;
+    ShowOverlay(renderer, place);
+}
+
+bool PictureAt(int windowX, int windowY, int* x, int* y) {
+    if (shownOn == nullptr || shownPlace.w <= 0 || shownPlace.h <= 0) {
+        return false;
     }
-    const MuteMarkShown mark = MuteMarkWanted();
-    if (mark != MuteMarkNone) {
-        DrawMuteMark(renderer, place, mark == MuteMarkMuted);
+    // The window's points may be fewer than the renderer's pixels.
+    int pixelsWide = 0;
+    int pixelsHigh = 0;
+    int pointsWide = 0;
+    int pointsHigh = 0;
+    SDL_GetWindowSize(SDL_RenderGetWindow(shownOn), &pointsWide, &pointsHigh);
+    if (SDL_GetRendererOutputSize(shownOn, &pixelsWide, &pixelsHigh) != 0 || pointsWide <= 0 ||
+        pointsHigh <= 0) {
+        pixelsWide = pointsWide;
+        pixelsHigh = pointsHigh;
     }
-    DrawOverlay(renderer, place);
+    const int64_t px = pointsWide > 0 ? int64_t{windowX} * pixelsWide / pointsWide : windowX;
+    const int64_t py = pointsHigh > 0 ? int64_t{windowY} * pixelsHigh / pointsHigh : windowY;
+    *x = static_cast<int>((px - shownPlace.x) * ScreenWidth / shownPlace.w);
+    *y = static_cast<int>((py - shownPlace.y) * ScreenHeight / shownPlace.h);
+    return *x >= 0 && *x < ScreenWidth && *y >= 0 && *y < ScreenHeight;
+}
+
+bool OverlayChanged() {
+    const bool shown = FrontOverlayShown(frontEnd);
+    return shown != overlayShown || (shown && overlayRevision != frontEnd.revision);
 }
 
 void CloseView() {
-    CloseOverlay();
-    CloseMenuView();
+    if (overlayTexture != nullptr) {
+        SDL_DestroyTexture(overlayTexture);
+        overlayTexture = nullptr;
+        overlayOwner = nullptr;
+        overlayRevision = 0;
+    }
+    overlayShown = false;
+    shownOn = nullptr;
     if (enlarged != nullptr) {
         SDL_DestroyTexture(enlarged);
         enlarged = nullptr;

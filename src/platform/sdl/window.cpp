@@ -7,7 +7,6 @@
 #include "platform.h"
 #include "platform/frame/frame_calls.h"
 #include "platform/sdl/backend.h"
-#include "platform/sdl/overlay.h"
 #include "platform/sdl/picture_fit.h"
 
 namespace {
@@ -155,7 +154,7 @@ void Present() {
         UploadFramebuffer();
         framePresented = true;
         presentWanted = false;
-        ShowPicture(renderer, texture, GamePaused());
+        ShowPicture(renderer, texture);
     }
     // Only a present needs its deadline to the microsecond.
     if (changed) {
@@ -176,7 +175,7 @@ void RepaintWindow() {
         return;
     }
     if (framePresented) {
-        ShowPicture(renderer, texture, GamePaused());
+        ShowPicture(renderer, texture);
     } else {
         SDL_SetRenderDrawColor(renderer, 0, 0, 0, 255);
         SDL_RenderClear(renderer);

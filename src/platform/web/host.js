@@ -1,7 +1,11 @@
 // The page's side of the browser build: loads pyroskip.wasm, runs one game
-// frame per 1/60 s from requestAnimationFrame, gathers the input word from
-// keys, the first game pad and the touch buttons, plays the sounds through
-// Web Audio and shows the picture on the canvas.
+// frame per 1/60 s from requestAnimationFrame, hands the module the keys,
+// the first game pad, clicks and the touch buttons, plays the sounds through
+// Web Audio, shows the game's picture on the canvas and the front end's
+// overlay (the pause menu, the records, notices and marks) over it, and does
+// what the front end asks: fullscreen, volumes, storage, downloads. The
+// module's front end knows the settings, the menu and the records; the page
+// only carries their texts to and from localStorage.
 'use strict';
 
 (() => {
@@ -12,149 +16,125 @@
     // machine stalled) starts a new schedule instead of running them all.
     const StallFrames = 4;
 
-    // The input word's bits by name and the pad's dead zone (a fraction of
-    // the stick's travel) are the module's, taken once it is loaded.
+    // The input word's bits by name are the module's, taken once it is
+    // loaded: the touch buttons name the inputs they give.
     let Bit = {};
-    let deadZone = 1;
-    // The input each bindable action gives the game; pause and mute are the
-    // page's own and never reach it.
-    const ActionInputs = { left: 'Left', right: 'Right', down: 'Down', up: 'Up', jump: 'Confirm',
-        slow: 'Slow', auto: 'Auto' };
     // Pausing, going on and muting fade the sound over this long.
     const FadeMs = 6;
-    // Keys whose default action (scrolling) the page must not take.
-    const QuietKeys = new Set(['ArrowDown', 'ArrowLeft', 'ArrowRight', 'ArrowUp', 'Space']);
 
     const params = new URLSearchParams(location.search);
     const canvas = document.getElementById('screen');
     const context = canvas.getContext('2d', { alpha: false });
     const image = context.createImageData(Width, Height);
 
-    // ---- Settings -------------------------------------------------------------
+    // ---- Storage ---------------------------------------------------------------
     let storage = null;
     try {
         storage = window.localStorage;
     } catch (error) {
-        // A page without storage keeps its settings for this visit only.
+        // A page without storage keeps its settings and records for this visit only.
     }
+    const SettingsKey = 'pyroskip.settings';
     const reducedMotion = matchMedia('(prefers-reduced-motion: reduce)');
-    let chosen = PyroskipSettings.load(storage);
-    let settings = PyroskipSettings.effective(chosen, reducedMotion.matches);
-    // Key code -> action, from the settings.
-    let keyActions = new Map();
+
+    function storedText(key) {
+        try {
+            return storage?.getItem(key) ?? null;
+        } catch (error) {
+            console.warn(`pyroskip: localStorage ${key} cannot be read (${error.message})`);
+            return null;
+        }
+    }
+
+    // False, after a line on the page and in the picture, when the browser
+    // keeps nothing (private mode, storage full).
+    function store(key, text, what) {
+        if (!storage) {
+            return false;
+        }
+        try {
+            storage.setItem(key, text);
+            return true;
+        } catch (error) {
+            tellProblem(`${what} could not be kept in this browser's storage (localStorage ${key}: ${error.message}).`, true);
+            return false;
+        }
+    }
+
+    // Text into the module's buffer; `hasText` 0 for none.
+    function passText(text) {
+        const bytes = new TextEncoder().encode(text ?? '');
+        const pointer = instance.exports.pyroskip_front_buffer(bytes.length);
+        new Uint8Array(memory().buffer, pointer, bytes.length).set(bytes);
+        return text === null || text === undefined ? 0 : 1;
+    }
+
+    function readText(pointer) {
+        const bytes = new Uint8Array(memory().buffer, pointer);
+        return new TextDecoder().decode(bytes.subarray(0, bytes.indexOf(0)));
+    }
+
+    function storeSettings() {
+        const now = storedText(SettingsKey);
+        const text = readText(instance.exports.pyroskip_front_settings_to_store(passText(now)));
+        store(SettingsKey, text, 'Your settings');
+    }
 
     // ---- Input --------------------------------------------------------------
-    const held = new Set();
-    // Keys that went down since the last frame: a tap shorter than a frame
-    // still counts once, as on the desktop.
-    const tapped = new Set();
-    // Keys pressed while the game stood still (paused, in the background):
-    // they do nothing until they are let go.
-    const swallowed = new Set();
     let touchBits = 0;
     let touchTapped = 0;
-    // Pad inputs held since before the game went on, ignored until let go.
-    let padSwallowed = 0;
-    let padBitsWhenStopped = 0;
-    let padButtonsBefore = [];
-
-    function actionBit(action) {
-        return Bit[ActionInputs[action]] || 0;
-    }
-
-    function keyBits(codes) {
-        let bits = 0;
-        for (const code of codes) {
-            if (!swallowed.has(code)) {
-                bits |= actionBit(keyActions.get(code));
-            }
-        }
-        return bits;
-    }
 
     function firstPad() {
         const pads = navigator.getGamepads ? navigator.getGamepads() : [];
         return Array.from(pads).find((p) => p && p.connected) || null;
     }
 
-    function padBits(pad) {
-        if (!pad) {
+    // The pad as the module takes it: a bit per standard-mapping button, the
+    // left stick in whole steps.
+    function pollPad(now) {
+        const pad = firstPad();
+        let buttons = 0;
+        pad?.buttons.forEach((button, i) => {
+            if (button.pressed && i < 32) {
+                buttons |= 1 << i;
+            }
+        });
+        const axis = (i) => Math.max(-32768, Math.min(32767, Math.round((pad?.axes[i] || 0) * 32767)));
+        instance.exports.pyroskip_front_poll(now, buttons >>> 0, axis(0), axis(1));
+    }
+
+    function key(event, down) {
+        if (!instance) {
             return 0;
         }
-        let bits = 0;
-        const x = pad.axes[0] || 0;
-        const y = pad.axes[1] || 0;
-        if (Math.abs(y) > deadZone) {
-            bits |= y > 0 ? Bit.Down : Bit.Up;
+        passText(event.code);
+        const used = instance.exports.pyroskip_front_key(down ? 1 : 0, event.repeat ? 1 : 0,
+            event.altKey ? 1 : 0);
+        if (down) {
+            afterEvents();
         }
-        if (Math.abs(x) > deadZone) {
-            bits |= x > 0 ? Bit.Right : Bit.Left;
-        }
-        for (const [action, buttons] of Object.entries(settings.pad)) {
-            if (buttons.some((i) => pad.buttons[i]?.pressed)) {
-                bits |= actionBit(action);
-            }
-        }
-        return bits;
-    }
-
-    function pollBits(pad) {
-        const padNow = padBits(pad);
-        padSwallowed &= padNow;
-        const bits = keyBits(held) | keyBits(tapped) | (padNow & ~padSwallowed) | touchBits | touchTapped;
-        tapped.clear();
-        touchTapped = 0;
-        return bits;
-    }
-
-    // The pad's pause and mute buttons, as they go down.
-    function padPageButtons(pad) {
-        const pressed = pad ? pad.buttons.map((b) => b.pressed) : [];
-        const down = (action) => settings.pad[action].some((i) => pressed[i] && !padButtonsBefore[i]);
-        const page = { pause: down('pause'), mute: down('mute') };
-        padButtonsBefore = pressed;
-        return page;
+        return used;
     }
 
     window.addEventListener('keydown', (event) => {
-        const action = keyActions.get(event.code);
-        if (menuOpen()) {
-            held.add(event.code);
-            swallowed.add(event.code);
-            if (!event.repeat && menu.handleKey(event, settings)) {
-                event.preventDefault();
-            }
-            return;
-        }
-        if (action !== undefined || QuietKeys.has(event.code)) {
+        const used = key(event, true);
+        if (used !== 0) {
             event.preventDefault();
-        }
-        held.add(event.code);
-        if (!running()) {
-            swallowed.add(event.code);
-        } else {
-            tapped.add(event.code);
-        }
-        if (!event.repeat && action === 'pause' && instance) {
-            togglePause();
-        } else if (!event.repeat && action === 'mute') {
-            toggleMute();
-        } else if (!event.repeat && replays.watching() && event.code === 'KeyF') {
-            fast = !fast;
         } else if (!event.repeat && replays.watching() && event.code === 'Escape') {
             replays.leave();
         }
         unlockAudio();
     });
-    window.addEventListener('keyup', (event) => {
-        held.delete(event.code);
-        swallowed.delete(event.code);
-    });
+    window.addEventListener('keyup', (event) => key(event, false));
     // Keys let go while the page was in the background never send keyup.
-    window.addEventListener('blur', () => {
-        held.clear();
-        swallowed.clear();
-    });
+    window.addEventListener('blur', () => instance?.exports.pyroskip_front_keys_lost());
+
+    function togglePause() {
+        if (instance) {
+            instance.exports.pyroskip_front_toggle_pause();
+            afterEvents();
+        }
+    }
 
     function setUpTouch() {
         const pad = document.getElementById('touch');
@@ -166,9 +146,7 @@
         pad.hidden = !touchOnly;
         pad.querySelector('[data-page=pause]').addEventListener('pointerdown', (event) => {
             event.preventDefault();
-            if (instance) {
-                togglePause();
-            }
+            togglePause();
         });
         for (const button of pad.querySelectorAll('button[data-input]')) {
             // Nothing until the module has told the bits.
@@ -360,6 +338,7 @@
 
     // ---- The frame schedule ------------------------------------------------
     let inBackground = document.hidden;
+    // The front end's menu or records are open: the game stands still.
     let playerPaused = false;
     let muted = false;
     let anchor = null;
@@ -376,11 +355,19 @@
     // can replay the same game in the headless runner.
     const inputLog = params.has('record') ? [] : null;
 
+    // The input word of the next frame: the module's from keys and pad, and
+    // the touch buttons'.
+    function inputWord() {
+        const bits = instance.exports.pyroskip_input_word() | touchBits | touchTapped;
+        touchTapped = 0;
+        return bits >>> 0;
+    }
+
     // Playing a replay, the frame takes its word from the replay instead, four
-    // at a time when fast.
-    let fast = false;
+    // at a time when the front end says fast.
     function runFrame(bits) {
         if (replays.watching()) {
+            const fast = instance.exports.pyroskip_front_fast();
             for (let i = 0; i < (fast ? 4 : 1) && replays.watchFrame(); ++i) {
                 ++framesRun;
             }
@@ -403,29 +390,80 @@
         const pixels = new Uint8ClampedArray(memory().buffer, instance.exports.pyroskip_pixels(),
             Width * Height * 4);
         image.data.set(pixels);
-        paint();
+        paint(context, image, gameScaler);
         if (titleShownMs === null) {
             titleShownMs = performance.now();
             loading.hidden = true;
         }
     }
 
+    // The front end's overlay, on a canvas of its own over the picture: the
+    // game's picture is never drawn into.
+    let overlaysShown = 0;
+    function showOverlay() {
+        if (!instance.exports.pyroskip_take_overlay()) {
+            return;
+        }
+        ++overlaysShown;
+        overlayShown = instance.exports.pyroskip_overlay_shown() !== 0;
+        overlayCanvas.hidden = !overlayShown;
+        if (overlayShown) {
+            overlayImage.data.set(new Uint8ClampedArray(memory().buffer,
+                instance.exports.pyroskip_overlay_pixels(), Width * Height * 4));
+            paintOverlay();
+        }
+    }
+
+    // What the front end asked for since the events were last handed in.
+    function afterEvents() {
+        const asked = instance.exports.pyroskip_front_requests();
+        if (asked & 1) {
+            // Nothing to quit in a page: the menu closes.
+            if (instance.exports.pyroskip_front_standing_still()) {
+                instance.exports.pyroskip_front_toggle_pause();
+                instance.exports.pyroskip_front_requests();
+            }
+        }
+        if (asked & 2) {
+            setFullscreen(instance.exports.pyroskip_front_fullscreen() !== 0);
+        }
+        if (asked & 4) {
+            hearVolumes();
+        }
+        if (asked & 8) {
+            muted = instance.exports.pyroskip_front_muted() !== 0;
+            if (audio) {
+                fade(buses.mute, muted ? 0 : 1);
+            }
+            muteButton.setAttribute('aria-pressed', String(muted));
+            muteButton.textContent = muted ? 'Sound on (M)' : 'Mute (M)';
+        }
+        if (asked & 16) {
+            replays.save();
+        }
+        if (asked & 32) {
+            storeSettings();
+        }
+        const paused = instance.exports.pyroskip_front_standing_still() !== 0;
+        if (paused !== playerPaused) {
+            playerPaused = paused;
+            anchor = null;
+            touchBits = 0;
+            touchTapped = 0;
+            pauseButton.setAttribute('aria-pressed', String(playerPaused));
+            standStill();
+        }
+        const calm = instance.exports.pyroskip_front_calm() !== 0;
+        calmButton.setAttribute('aria-pressed', String(calm));
+        calmButton.textContent = calm ? 'Calm mode: on' : 'Calm mode: off';
+        showOverlay();
+    }
+
     // Deadlines at anchor + k / 60 s; every deadline passed runs one frame.
     function tick(now) {
         requestAnimationFrame(tick);
-        const pad = firstPad();
-        if (playerPaused) {
-            menu.pollPad(pad, now);
-            return;
-        }
-        const page = padPageButtons(pad);
-        if (page.mute) {
-            toggleMute();
-        }
-        if (page.pause && !driven && !inBackground) {
-            togglePause();
-            return;
-        }
+        pollPad(now);
+        afterEvents();
         if (!running()) {
             anchor = null;
             return;
@@ -436,7 +474,7 @@
         }
         let ran = false;
         while (now >= anchor + framesSinceAnchor * FrameMs) {
-            runFrame(pollBits(pad));
+            runFrame(inputWord());
             ++framesSinceAnchor;
             ran = true;
         }
@@ -446,17 +484,9 @@
     }
 
     // Paused or in the background, the game and its sound stand still, as on
-    // the desktop; what was pressed meanwhile is swallowed.
+    // the desktop.
     function standStill() {
         const standing = inBackground || playerPaused;
-        if (standing) {
-            padBitsWhenStopped = padBits(firstPad());
-            tapped.clear();
-            touchBits = 0;
-            touchTapped = 0;
-        } else {
-            padSwallowed = padBits(firstPad()) & ~padBitsWhenStopped;
-        }
         if (!audio) {
             return;
         }
@@ -499,129 +529,73 @@
     window.addEventListener('focus', () => setInBackground(document.hidden));
     window.addEventListener('pointerdown', unlockAudio);
 
-    // The pause shows the menu over the last picture, which stays as it was.
-    function togglePause() {
-        playerPaused = !playerPaused;
-        if (playerPaused) {
-            menu.open(firstPad());
-        } else {
-            menu.close();
-            padButtonsBefore = firstPad()?.buttons.map((b) => b.pressed) ?? [];
-        }
-        anchor = null;
-        pauseButton.setAttribute('aria-pressed', String(playerPaused));
-        standStill();
-    }
-
-    // While muted the music runs on silently and keeps its place.
-    function toggleMute() {
-        muted = !muted;
-        if (audio) {
-            fade(buses.mute, muted ? 0 : 1);
-        }
-        muteButton.setAttribute('aria-pressed', String(muted));
-        muteButton.textContent = muted ? 'Sound on (M)' : 'Mute (M)';
-    }
-
-    function menuOpen() {
-        return playerPaused;
-    }
-
-    // ---- Settings at work ----------------------------------------------------
+    // ---- What the front end asks for ------------------------------------------
     const pauseButton = document.getElementById('pause-button');
     const muteButton = document.getElementById('mute-button');
     const calmButton = document.getElementById('calm-button');
 
-    function applySettings() {
-        keyActions = new Map();
-        for (const [action, codes] of Object.entries(settings.keys)) {
-            for (const code of codes) {
-                keyActions.set(code, action);
-            }
+    function hearVolumes() {
+        if (audio && instance) {
+            fade(buses.music, instance.exports.pyroskip_front_volume(0) / 100);
+            fade(buses.effects, instance.exports.pyroskip_front_volume(1) / 100);
         }
-        if (audio) {
-            fade(buses.music, settings.music_volume / 100);
-            fade(buses.effects, settings.effects_volume / 100);
-        }
-        if (instance) {
-            instance.exports.pyroskip_set_calm(settings.calm ? 1 : 0);
-            instance.exports.pyroskip_set_language(settings.language === 'en' ? 1 : 0);
-        }
-        calmButton.setAttribute('aria-pressed', String(settings.calm));
-        calmButton.textContent = settings.calm ? 'Calm mode: on' : 'Calm mode: off';
-        menu.refresh();
     }
 
-    // The player changed a setting: it is kept from now on. A key or button
-    // taken for one action leaves any other it had.
-    function changeSetting(name, value) {
-        const [kind, action] = name.split('.');
-        if (kind === 'key' || kind === 'pad') {
-            const lists = kind === 'key' ? settings.keys : settings.pad;
-            for (const [other, list] of Object.entries(lists)) {
-                if (other !== action && list.some((v) => value.includes(v))) {
-                    chosen[`${kind}.${other}`] = list.filter((v) => !value.includes(v));
-                }
-            }
-        }
-        chosen[name] = value;
-        settings = PyroskipSettings.effective(chosen, reducedMotion.matches);
-        if (storage) {
-            PyroskipSettings.save(storage, chosen);
-        }
-        applySettings();
-    }
-
-    function defaultKeys() {
-        for (const name of Object.keys(chosen)) {
-            if (name.startsWith('key.') || name.startsWith('pad.')) {
-                delete chosen[name];
-            }
-        }
-        settings = PyroskipSettings.effective(chosen, reducedMotion.matches);
-        if (storage) {
-            PyroskipSettings.save(storage, chosen);
-        }
-        applySettings();
-    }
-
-    function toggleFullscreen() {
-        if (document.fullscreenElement) {
+    function setFullscreen(on) {
+        if (!on && document.fullscreenElement) {
             document.exitFullscreen?.();
-        } else {
-            stage.requestFullscreen?.().catch(() => {});
+        } else if (on && !document.fullscreenElement) {
+            stage.requestFullscreen?.().catch(() => {
+                instance.exports.pyroskip_front_report_fullscreen(0);
+            });
         }
     }
 
     const replays = PyroskipReplays.create(storage, {
         exports: () => instance.exports,
-        memory: () => memory(),
-        problem: (text) => tellProblem(text),
+        passText,
+        readText,
+        storedText,
+        store,
+        problem: tellProblem,
     });
 
-    const menu = PyroskipMenu.create({
-        settings: () => settings,
-        change: changeSetting,
-        resume: () => {
-            if (playerPaused) {
-                togglePause();
-            }
-        },
-        fullscreen: toggleFullscreen,
-        defaultKeys,
-    });
     reducedMotion.addEventListener?.('change', () => {
-        settings = PyroskipSettings.effective(chosen, reducedMotion.matches);
-        applySettings();
-    });
-    pauseButton.addEventListener('click', () => {
         if (instance) {
-            togglePause();
+            instance.exports.pyroskip_front_reduced_motion(reducedMotion.matches ? 1 : 0);
+            afterEvents();
         }
     });
-    muteButton.addEventListener('click', () => toggleMute());
-    calmButton.addEventListener('click', () => changeSetting('calm', !settings.calm));
-    document.addEventListener('fullscreenchange', () => fit());
+    // Another tab changed the settings or the records: this one follows.
+    window.addEventListener('storage', (event) => {
+        if (!instance || event.storageArea !== storage) {
+            return;
+        }
+        if (event.key === SettingsKey) {
+            instance.exports.pyroskip_front_settings_stored(passText(event.newValue));
+            afterEvents();
+        } else {
+            replays.storageChanged(event.key);
+            afterEvents();
+        }
+    });
+    pauseButton.addEventListener('click', () => togglePause());
+    muteButton.addEventListener('click', () => {
+        if (instance) {
+            instance.exports.pyroskip_front_toggle_mute();
+            afterEvents();
+        }
+    });
+    calmButton.addEventListener('click', () => {
+        if (instance) {
+            instance.exports.pyroskip_front_toggle_calm();
+            afterEvents();
+        }
+    });
+    document.addEventListener('fullscreenchange', () => {
+        instance?.exports.pyroskip_front_report_fullscreen(document.fullscreenElement ? 1 : 0);
+        fit();
+    });
 
     // ---- Layout and scaling -------------------------------------------------
     // The picture keeps 4:3, as large as fits, centred on black; 1:1 at the
@@ -630,12 +604,23 @@
     const SideWordsWidth = 280;
     const layout = document.getElementById('layout');
     const stage = document.getElementById('stage');
-    const enlarged = document.createElement('canvas');
-    const enlargedContext = enlarged.getContext('2d', { alpha: false });
-    const source = document.createElement('canvas');
-    source.width = Width;
-    source.height = Height;
-    const sourceContext = source.getContext('2d', { alpha: false });
+    // Each picture is scaled through two canvases of its own: the game's
+    // opaque one, the overlay's with its alpha.
+    function scaler(opaque) {
+        const options = { alpha: !opaque };
+        const source = document.createElement('canvas');
+        source.width = Width;
+        source.height = Height;
+        const enlarged = document.createElement('canvas');
+        return { opaque, source, sourceContext: source.getContext('2d', options), enlarged,
+            enlargedContext: enlarged.getContext('2d', options) };
+    }
+    const gameScaler = scaler(true);
+    const overlayCanvas = document.getElementById('overlay');
+    const overlayContext = overlayCanvas.getContext('2d');
+    const overlayImage = overlayContext.createImageData(Width, Height);
+    const overlayScaler = scaler(false);
+    let overlayShown = false;
     // Where the picture lies on the canvas, in device pixels.
     let place = { x: 0, y: 0, width: Width, height: Height, scale: 1 };
 
@@ -646,29 +631,33 @@
         stage.style.height = `${innerHeight}px`;
     }
 
-    // The canvas covers the stage pixel for pixel in device pixels, so that
-    // the browser shows it without scaling it again.
+    // The canvases cover the stage pixel for pixel in device pixels, so that
+    // the browser shows them without scaling them again.
     function sizeCanvas(deviceWidth, deviceHeight) {
-        if (canvas.width !== deviceWidth || canvas.height !== deviceHeight) {
-            canvas.width = deviceWidth;
-            canvas.height = deviceHeight;
+        for (const c of [canvas, overlayCanvas]) {
+            if (c.width !== deviceWidth || c.height !== deviceHeight) {
+                c.width = deviceWidth;
+                c.height = deviceHeight;
+            }
+            c.style.width = `${stage.clientWidth}px`;
+            c.style.height = `${stage.clientHeight}px`;
         }
         const scale = Math.min(deviceWidth / Width, deviceHeight / Height);
         const width = Math.round(Width * scale);
         const height = Math.round(Height * scale);
         place = { x: Math.floor((deviceWidth - width) / 2), y: Math.floor((deviceHeight - height) / 2),
             width, height, scale };
-        canvas.style.width = `${stage.clientWidth}px`;
-        canvas.style.height = `${stage.clientHeight}px`;
-        const ratio = deviceWidth / stage.clientWidth;
-        const menuBox = document.getElementById('menu').style;
-        menuBox.left = `${place.x / ratio}px`;
-        menuBox.top = `${place.y / ratio}px`;
-        menuBox.width = `${width / ratio}px`;
-        menuBox.height = `${height / ratio}px`;
         if (titleShownMs !== null) {
-            paint();
+            paint(context, image, gameScaler);
         }
+        if (overlayShown) {
+            paintOverlay();
+        }
+    }
+
+    function paintOverlay() {
+        overlayContext.clearRect(0, 0, overlayCanvas.width, overlayCanvas.height);
+        paint(overlayContext, overlayImage, overlayScaler);
     }
 
     // Whole multiples are crisp squares. Between them the picture is
@@ -677,31 +666,51 @@
     // most one blended column at its edge, where plain nearest-neighbour
     // would make some a device pixel wider than others and plain smoothing
     // would blur every edge.
-    function paint() {
+    function paint(target, picture, { opaque, source, sourceContext, enlarged, enlargedContext }) {
         const { x, y, width, height } = place;
         if (width === Width && height === Height) {
-            context.putImageData(image, x, y);
+            target.putImageData(picture, x, y);
             return;
         }
-        sourceContext.putImageData(image, 0, 0);
+        sourceContext.putImageData(picture, 0, 0);
         const multiple = Math.max(1, Math.ceil(width / Width - 1e-9));
-        context.fillStyle = '#000';
-        context.fillRect(0, 0, canvas.width, canvas.height);
+        if (opaque) {
+            target.fillStyle = '#000';
+            target.fillRect(0, 0, target.canvas.width, target.canvas.height);
+        }
         if (width === Width * multiple) {
-            context.imageSmoothingEnabled = false;
-            context.drawImage(source, x, y, width, height);
+            target.imageSmoothingEnabled = false;
+            target.drawImage(source, x, y, width, height);
             return;
         }
         if (enlarged.width !== Width * multiple) {
             enlarged.width = Width * multiple;
             enlarged.height = Height * multiple;
         }
+        enlargedContext.clearRect(0, 0, enlarged.width, enlarged.height);
         enlargedContext.imageSmoothingEnabled = false;
         enlargedContext.drawImage(source, 0, 0, enlarged.width, enlarged.height);
-        context.imageSmoothingEnabled = true;
-        context.imageSmoothingQuality = width * 2 >= enlarged.width ? 'low' : 'medium';
-        context.drawImage(enlarged, x, y, width, height);
+        target.imageSmoothingEnabled = true;
+        target.imageSmoothingQuality = width * 2 >= enlarged.width ? 'low' : 'medium';
+        target.drawImage(enlarged, x, y, width, height);
     }
+
+    // A click or touch on the picture reaches the front end in the picture's
+    // own pixels.
+    stage.addEventListener('pointerdown', (event) => {
+        if (!instance || event.target.closest('#touch button')) {
+            return;
+        }
+        const box = canvas.getBoundingClientRect();
+        const deviceX = (event.clientX - box.left) * canvas.width / box.width;
+        const deviceY = (event.clientY - box.top) * canvas.height / box.height;
+        const x = Math.floor((deviceX - place.x) / place.scale);
+        const y = Math.floor((deviceY - place.y) / place.scale);
+        if (x >= 0 && x < Width && y >= 0 && y < Height) {
+            instance.exports.pyroskip_front_pointer(x, y);
+            afterEvents();
+        }
+    });
 
     function fit() {
         fitStage();
@@ -748,8 +757,14 @@
     }
 
     // A plain line on the page for a file that did not load; the game goes on.
-    function tellProblem(text) {
+    // `inPicture`: the front end shows it at the foot of the picture as well.
+    function tellProblem(text, inPicture) {
         console.warn(`pyroskip: ${text}`);
+        if (inPicture && instance) {
+            passText(text);
+            instance.exports.pyroskip_front_notice();
+            showOverlay();
+        }
         notice.hidden = false;
         notice.textContent = notice.textContent ? `${notice.textContent} ${text}` : text;
     }
@@ -827,7 +842,23 @@
         const factsBytes = new Uint8Array(memory().buffer, factsPointer);
         const facts = JSON.parse(new TextDecoder().decode(factsBytes.subarray(0, factsBytes.indexOf(0))));
         Bit = facts.bits;
-        deadZone = facts.padDeadZonePercent / 100;
+    }
+
+    // The front end takes the stored settings and records; their texts are
+    // the module's to read.
+    function startFront() {
+        const bad = readText(instance.exports.pyroskip_front_start(passText(storedText(SettingsKey)),
+            reducedMotion.matches ? 1 : 0));
+        if (bad) {
+            console.warn(`pyroskip: localStorage ${SettingsKey}: ${bad} cannot be read; ` +
+                'the defaults apply there');
+        }
+        replays.loadRecords();
+        if (replays.watching()) {
+            instance.exports.pyroskip_front_watching();
+        }
+        hearVolumes();
+        afterEvents();
     }
 
     // The title starts once the module and the music it asks for at once can
@@ -836,7 +867,6 @@
     async function start() {
         fit();
         setUpTouch();
-        applySettings();
         try {
             await loadModule();
         } catch (error) {
@@ -846,12 +876,12 @@
         const seed = params.has('seed') ? Number(params.get('seed')) >>> 0
             : Math.floor(performance.timeOrigin + performance.now()) & 0x7FFFFFFF;
         if (replays.startWatching()) {
-            replays.skipRunUp();
+            await replays.skipRunUp();
         } else {
             instance.exports.pyroskip_start(seed);
             instance.exports.pyroskip_record_start();
         }
-        applySettings();
+        startFront();
         for (const sound of sounds.filter((s) => s.voices.some((v) => v.looping))) {
             await loadSound(sound, showProgress('Loading the music'));
         }
@@ -871,7 +901,7 @@
             showPicture(bytes) {
                 driven = true;
                 image.data.set(bytes);
-                paint();
+                paint(context, image, gameScaler);
             },
             // For the bench: milliseconds of each frame's logic and drawing.
             timeFrames(words) {
@@ -892,7 +922,9 @@
                 muted,
                 muteGain: buses ? buses.mute.gain.value : null,
                 musicGain: buses ? buses.music.gain.value : null,
-                settings,
+                settings: readText(instance.exports.pyroskip_front_settings_text()),
+                overlayShown,
+                overlaysShown,
                 screen: instance.exports.pyroskip_screen(),
                 soundsLoaded: sounds.length,
                 soundsDecoded,
@@ -904,8 +936,10 @@
             playing: () => Object.fromEntries(sounds.map((s) =>
                 [s.path, s.voices.filter((v) => v.source !== null).length])),
             inputLog: () => inputLog,
-            // The records kept, and where a replay being watched is.
-            records: () => replays.records(),
+            // The front end's overlay as last taken: 800 x 600 RGBA bytes.
+            overlayPixels: () => Array.from(new Uint8Array(memory().buffer,
+                instance.exports.pyroskip_overlay_pixels(), Width * Height * 4)),
+            // Where a replay being watched is.
             watchState: () => replays.watchState(),
         };
         if (driven) {

@@ -1,4 +1,4 @@
-// What the page's entry points (src/shell/page_main.cpp) hand the browser
+// What the page's entry points (src/programs/page/) hand the browser
 // backend: the seed the page starts the game with, and each frame's input
 // word. The page's script calls exports, the module calls the script's
 // imports, both marked by the macros below.

@@ -1,5 +1,5 @@
 // The backend of the browser page. The page's script (host.js) owns the real
-// loop: it calls the game's exports (src/shell/page_main.cpp) once per game
+// loop: it calls the game's exports (src/programs/page/) once per game
 // frame with the input word it gathered from keys, pads and touch, and takes
 // the RGBA picture through the exports below. Sounds and the clock are the
 // script's, reached through imports.
@@ -10,6 +10,7 @@
 #include "platform/core/pad_dead_zone.h"
 #include "platform/core/raster.h"
 #include "platform/core/sound_backend.h"
+#include "platform/core/system_language.h"
 #include "platform/frame/frame_calls.h"
 #include "platform/text/text_render.h"
 #include "platform/text_baked/baked_font.h"
@@ -167,6 +168,18 @@ PYROSKIP_EXPORT("pyroskip_set_calm") void PyroskipSetCalm(int on) {
 
 PYROSKIP_EXPORT("pyroskip_set_language") void PyroskipSetLanguage(int language) {
     SetScreenLanguage(language == LanguageEnglish ? LanguageEnglish : LanguageJapanese);
+}
+
+// The page writes navigator.languages[0] here, NUL-terminated, and asks
+// which screen language it names.
+PYROSKIP_EXPORT("pyroskip_language_tag") char* PyroskipLanguageTag() {
+    static char tag[64];
+    return tag;
+}
+
+PYROSKIP_EXPORT("pyroskip_language_of_tag") int PyroskipLanguageOfTag() {
+    const char* tag = PyroskipLanguageTag();
+    return LanguageOfLocaleName(tag);
 }
 
 PYROSKIP_EXPORT("pyroskip_unbaked_glyphs") int PyroskipUnbakedGlyphs() {

@@ -1,185 +1,144 @@
-// The page's replays and records. Every game is recorded by the module;
-// after one is finished "Save replay" downloads it (and keeps a copy for the
-// records' links). "Watch a replay" opens a replay file, through a file
-// picker or dropped on the page: the module reads it as every runner does,
-// and the page starts again playing it in place of the player's input. The
-// records (date, level, AUTO, won or lost, seconds survived, hits taken, the
-// replay saved) are kept in localStorage, written only when a game finishes.
+// The page's part in replays and records: storage, downloads, the file
+// picker and the words beside the picture. Every game is recorded by the
+// module; after one is finished "Save replay" (or the pause menu) downloads
+// it and keeps a copy for the records' links. "Watch a replay" opens a replay
+// file, through a file picker or dropped on the page: the module reads it as
+// every runner does, and the page starts again playing it in place of the
+// player's input. The records are the module's history text, kept in
+// localStorage and read afresh before each write, so that two tabs keep
+// both their games.
 'use strict';
 
 const PyroskipReplays = (() => {
-    const RecordsKey = 'pyroskip.records';
+    const HistoryKey = 'pyroskip.history';
+    // Where an older page kept its records, as JSON: read while no history is kept.
+    const OldRecordsKey = 'pyroskip.records';
     const ReplayKeyPrefix = 'pyroskip.replay.';
     const WatchKey = 'pyroskip.watch';
     const WatchNameKey = 'pyroskip.watch.name';
-    const Levels = 5;
-    // As the runners: a longer file is no replay.
-    const MaxReplayBytes = 16 * 1024 * 1024;
 
-    function pad2(n) {
-        return String(n).padStart(2, '0');
-    }
-
-    // Local time, 2026-12-15T18:35:02, as the desktop's history writes it.
-    function localDate(now = new Date()) {
-        return `${now.getFullYear()}-${pad2(now.getMonth() + 1)}-${pad2(now.getDate())}T` +
-            `${pad2(now.getHours())}:${pad2(now.getMinutes())}:${pad2(now.getSeconds())}`;
-    }
-
-    // The desktop's name for a saved replay: date, level and outcome.
-    function replayName(game) {
-        return `${game.date.replace('T', '_').replaceAll(':', '-')}_level-${game.level}` +
-            `${game.auto ? '_AUTO' : ''}_${game.won ? 'won' : 'lost'}.replay`;
-    }
-
-    function isGame(g) {
-        return g && typeof g.date === 'string' && /^\d{4}-\d\d-\d\dT\d\d:\d\d:\d\d$/.test(g.date) &&
-            Number.isInteger(g.level) && g.level >= 1 && g.level <= Levels &&
-            typeof g.auto === 'boolean' && typeof g.won === 'boolean' &&
-            Number.isInteger(g.tenths) && g.tenths >= 0 && Number.isInteger(g.hits) &&
-            g.hits >= 0 && g.hits <= 5 && typeof g.replay === 'string';
-    }
-
-    // Per level: games played and cleared, the longest survival and the
-    // cleared game with the fewest hits (the first of equals, unless only a
-    // later one can be watched), as the desktop sums them.
-    function sum(games) {
-        const levels = Array.from({ length: Levels }, () =>
-            ({ played: 0, cleared: 0, bestSurvival: null, fewestHits: null }));
-        const better = (best, beats, equals, game) =>
-            best === null || beats || (equals && !best.replay && game.replay);
-        for (const game of games) {
-            const level = levels[game.level - 1];
-            ++level.played;
-            const b = level.bestSurvival;
-            if (better(b, b && game.tenths > b.tenths, b && game.tenths === b.tenths, game)) {
-                level.bestSurvival = game;
-            }
-            if (game.won) {
-                ++level.cleared;
-                const f = level.fewestHits;
-                if (better(f, f && game.hits < f.hits, f && game.hits === f.hits, game)) {
-                    level.fewestHits = game;
-                }
-            }
-        }
-        return levels;
-    }
-
-    // hooks: exports() the module's exports, memory() its memory, problem(text)
-    // a line on the page.
+    // hooks: exports() the module's exports, passText(text) into the front
+    // end's buffer, readText(pointer), storedText(key), store(key, text, what)
+    // and problem(text, inPicture).
     function create(storage, hooks) {
         const saveButton = document.getElementById('save-replay');
         const watchButton = document.getElementById('watch-replay');
         const picker = document.getElementById('replay-file');
-        const recordsTable = document.getElementById('records');
+        const recordsView = document.getElementById('records');
+        const recordsLinks = document.getElementById('records-replays');
         const watchStatus = document.getElementById('watch-status');
-        let games = [];
-        // The text of stored records that did not read, until it is set aside.
+        // The stored history that did not read, until it is set aside.
         let broken = null;
-        let lastGame = null;
-        let lastReplay = '';
+        let gameFinished = false;
         let watching = false;
         let watchOver = false;
 
-        function readText(pointer) {
-            const bytes = new Uint8Array(hooks.memory().buffer, pointer);
-            return new TextDecoder().decode(bytes.subarray(0, bytes.indexOf(0)));
-        }
+        const exports = () => hooks.exports();
+        const readText = (pointer) => hooks.readText(pointer);
 
-        function passText(bytes) {
-            const pointer = hooks.exports().pyroskip_text_buffer(bytes.length);
-            new Uint8Array(hooks.memory().buffer, pointer, bytes.length).set(bytes);
+        // The replay's own buffer (the module's replays read from it).
+        function passReplay(bytes) {
+            const pointer = exports().pyroskip_text_buffer(bytes.length);
+            new Uint8Array(exports().memory.buffer, pointer, bytes.length).set(bytes);
         }
 
         // The module's verdict on a file: '' when it is a replay.
         function check(bytes) {
-            passText(bytes);
-            return readText(hooks.exports().pyroskip_watch_load());
+            passReplay(bytes);
+            return readText(exports().pyroskip_watch_load());
+        }
+
+        // An older page's records, game by game through the module, which
+        // takes only what its own history could hold.
+        function readOldRecords(text) {
+            let stored;
+            try {
+                stored = JSON.parse(text);
+            } catch (error) {
+                return false;
+            }
+            if (stored?.version !== 1 || !Array.isArray(stored.games)) {
+                return false;
+            }
+            exports().pyroskip_records_in(0);
+            return stored.games.every((g) => {
+                if (!g || typeof g.date !== 'string' || typeof g.replay !== 'string') {
+                    return false;
+                }
+                hooks.passText(`${g.date}\n${g.replay}`);
+                return exports().pyroskip_records_old_game(Number(g.level), g.auto === true ? 1 : 0,
+                    g.won === true ? 1 : 0, Number(g.tenths), Number(g.hits)) === 1 &&
+                    typeof g.auto === 'boolean' && typeof g.won === 'boolean';
+            });
+        }
+
+        // The records as stored now; false when they do not read (they are
+        // then kept aside before the next write, never written over).
+        function readRecords() {
+            if (!storage) {
+                // Kept for this visit only, by the module.
+                return true;
+            }
+            const text = hooks.storedText(HistoryKey);
+            if (text !== null) {
+                broken = exports().pyroskip_records_in(hooks.passText(text)) ? null : text;
+                return broken === null;
+            }
+            const old = hooks.storedText(OldRecordsKey);
+            if (old !== null && !readOldRecords(old)) {
+                exports().pyroskip_records_in(0);
+                console.warn(`pyroskip: the records in localStorage ${OldRecordsKey} do not read; ` +
+                    'they are left as they are');
+                return false;
+            }
+            if (old === null) {
+                exports().pyroskip_records_in(0);
+            }
+            return true;
         }
 
         function loadRecords() {
-            const text = storage?.getItem(RecordsKey);
-            if (!text) {
-                return;
+            if (!readRecords() && broken !== null) {
+                console.warn(`pyroskip: the records in localStorage ${HistoryKey} do not read; ` +
+                    'they start afresh, and are kept aside when a game is finished');
             }
-            try {
-                const stored = JSON.parse(text);
-                if (stored.version !== 1 || !Array.isArray(stored.games) || !stored.games.every(isGame)) {
-                    throw new Error('not records of this page');
-                }
-                games = stored.games;
-            } catch (error) {
-                broken = text;
-                console.warn(`pyroskip: the stored records do not read (${error.message}); ` +
-                    `they start afresh, and are kept aside when a game is finished`);
-            }
+            showRecords();
         }
 
-        // Records that did not read go under a name of their own first: never
-        // written over, never lost.
         function saveRecords() {
-            try {
-                if (broken !== null) {
-                    let aside = `${RecordsKey}.broken`;
-                    for (let n = 2; storage.getItem(aside) !== null; ++n) {
-                        aside = `${RecordsKey}.broken-${n}`;
-                    }
-                    storage.setItem(aside, broken);
-                    broken = null;
+            if (broken !== null) {
+                let aside = `${HistoryKey}.broken`;
+                for (let n = 2; hooks.storedText(aside) !== null; ++n) {
+                    aside = `${HistoryKey}.broken-${n}`;
                 }
-                storage?.setItem(RecordsKey, JSON.stringify({ version: 1, games }));
-            } catch (error) {
-                hooks.problem(`Your records could not be kept (${error.message}).`);
+                if (!hooks.store(aside, broken, 'Your old records')) {
+                    return;
+                }
+                broken = null;
             }
-        }
-
-        function seconds(tenths) {
-            return `${Math.floor(tenths / 10)}.${tenths % 10} s`;
-        }
-
-        function replayLink(game) {
-            if (!game.replay || storage?.getItem(ReplayKeyPrefix + game.replay) == null) {
-                return null;
-            }
-            const link = document.createElement('a');
-            link.href = '#';
-            link.textContent = 'watch';
-            link.title = game.replay;
-            link.addEventListener('click', (event) => {
-                event.preventDefault();
-                watch(storage.getItem(ReplayKeyPrefix + game.replay), game.replay);
-            });
-            return link;
-        }
-
-        function cell(row, text, game) {
-            const td = row.insertCell();
-            td.textContent = text;
-            const link = game ? replayLink(game) : null;
-            if (link) {
-                td.append(' ', link);
-            }
+            hooks.store(HistoryKey, readText(exports().pyroskip_records_text()), 'Your records');
         }
 
         function showRecords() {
-            recordsTable.replaceChildren();
-            const head = recordsTable.insertRow();
-            for (const title of ['level', 'played', 'cleared', 'best survival', 'fewest hits cleared']) {
-                const th = document.createElement('th');
-                th.textContent = title;
-                head.append(th);
+            recordsView.textContent = readText(exports().pyroskip_records_lines());
+            recordsLinks.replaceChildren();
+            const names = readText(exports().pyroskip_records_replays()).split('\n').filter(Boolean);
+            for (const name of new Set(names)) {
+                const text = hooks.storedText(ReplayKeyPrefix + name);
+                if (text === null) {
+                    continue;
+                }
+                const link = document.createElement('a');
+                link.href = '#';
+                link.textContent = `watch ${name}`;
+                link.addEventListener('click', (event) => {
+                    event.preventDefault();
+                    watch(hooks.storedText(ReplayKeyPrefix + name), name);
+                });
+                const item = document.createElement('li');
+                item.append(link);
+                recordsLinks.append(item);
             }
-            sum(games).forEach((level, index) => {
-                const row = recordsTable.insertRow();
-                const best = level.bestSurvival;
-                const fewest = level.fewestHits;
-                cell(row, String(index + 1));
-                cell(row, String(level.played));
-                cell(row, String(level.cleared));
-                cell(row, best ? seconds(best.tenths) + (best.auto ? ' AUTO' : '') : '-', best);
-                cell(row, fewest ? String(fewest.hits) + (fewest.auto ? ' AUTO' : '') : '-', fewest);
-            });
         }
 
         function download(name, text) {
@@ -194,20 +153,18 @@ const PyroskipReplays = (() => {
         }
 
         function save() {
-            if (!lastGame) {
+            if (!gameFinished) {
                 return;
             }
-            if (!lastGame.replay) {
-                lastGame.replay = replayName(lastGame);
-                try {
-                    storage?.setItem(ReplayKeyPrefix + lastGame.replay, lastReplay);
-                } catch (error) {
-                    // Downloaded all the same; the records only cannot link it.
-                }
-                saveRecords();
-                showRecords();
-            }
-            download(lastGame.replay, lastReplay);
+            readRecords();
+            const name = readText(exports().pyroskip_records_save_replay());
+            const replay = readText(exports().pyroskip_kept_replay());
+            // Downloaded all the same when it cannot be kept: the records only
+            // cannot link it then.
+            hooks.store(ReplayKeyPrefix + name, replay, `The replay ${name}`);
+            saveRecords();
+            showRecords();
+            download(name, replay);
         }
 
         // The page starts again, playing the replay.
@@ -228,24 +185,20 @@ const PyroskipReplays = (() => {
             if (!file) {
                 return;
             }
-            if (file.size > MaxReplayBytes) {
-                hooks.problem(`${file.name}: longer than 16 MiB, too long for a replay.`);
+            const tooLong = readText(exports().pyroskip_replay_size_problem(file.size));
+            if (tooLong) {
+                hooks.problem(`${file.name}: ${tooLong}.`);
                 return;
             }
+            // The module's verdict first: it reads the bytes as the runners
+            // do, and refuses any that are not UTF-8 text.
             const bytes = new Uint8Array(await file.arrayBuffer());
-            let text;
-            try {
-                text = new TextDecoder('utf-8', { fatal: true }).decode(bytes);
-            } catch (error) {
-                hooks.problem(`${file.name}: not a pyroskip replay.`);
-                return;
-            }
             const error = check(bytes);
             if (error) {
                 hooks.problem(`${file.name}: ${error}.`);
                 return;
             }
-            watch(text, file.name);
+            watch(new TextDecoder().decode(bytes), file.name);
         }
 
         saveButton.addEventListener('click', save);
@@ -259,10 +212,17 @@ const PyroskipReplays = (() => {
             event.preventDefault();
             open(event.dataTransfer?.files?.[0]);
         });
-        loadRecords();
-        showRecords();
 
         return {
+            loadRecords,
+            save,
+            // Another tab stored `key`.
+            storageChanged(key) {
+                if (key === HistoryKey || key === null) {
+                    readRecords();
+                    showRecords();
+                }
+            },
             // At start: the replay to watch instead of playing, checked by the
             // module, or null.
             startWatching() {
@@ -277,7 +237,7 @@ const PyroskipReplays = (() => {
                     hooks.problem(`${name}: ${error}.`);
                     return false;
                 }
-                hooks.exports().pyroskip_watch_start();
+                exports().pyroskip_watch_start();
                 watching = true;
                 watchStatus.hidden = false;
                 watchStatus.textContent = `Watching ${name}: F four times as fast, Escape back to the game.`;
@@ -285,23 +245,28 @@ const PyroskipReplays = (() => {
             },
             watching: () => watching,
             over: () => watchOver,
-            // The replay's frames before its kept game, unseen.
-            skipRunUp() {
-                const exports = hooks.exports();
-                const state = JSON.parse(readText(exports.pyroskip_watch_state()));
-                for (let frame = state.frame; frame < state.start; ++frame) {
-                    exports.pyroskip_watch_frame();
+            // The replay's frames before its kept game, unseen, a slice at a
+            // time so that the page keeps answering (Escape leaves), with
+            // how far it is shown.
+            async skipRunUp() {
+                const start = JSON.parse(readText(exports().pyroskip_watch_state())).start;
+                const shown = watchStatus.textContent;
+                while (watching && exports().pyroskip_watch_skip(4096) > 0) {
+                    const done = JSON.parse(readText(exports().pyroskip_watch_state())).frame;
+                    watchStatus.textContent =
+                        `Skipping to the game: ${Math.floor(done * 100 / start)} %. Escape goes back to the game.`;
+                    await new Promise((resolve) => setTimeout(resolve, 0));
                 }
+                watchStatus.textContent = shown;
             },
             // One frame of the replay; false once it is over (then said so once).
             watchFrame() {
-                const exports = hooks.exports();
-                if (exports.pyroskip_watch_frame()) {
+                if (exports().pyroskip_watch_frame()) {
                     return true;
                 }
                 if (!watchOver) {
                     watchOver = true;
-                    const state = JSON.parse(readText(exports.pyroskip_watch_state()));
+                    const state = JSON.parse(readText(exports().pyroskip_watch_state()));
                     watchStatus.textContent = state.badFrame >= 0
                         ? `This replay does not play as recorded: its checksum differs at frame ${state.badFrame}. Escape goes back to the game.`
                         : `Replay over: ${state.outcome}. Escape goes back to the game.`;
@@ -314,24 +279,30 @@ const PyroskipReplays = (() => {
                 search.delete('watch');
                 location.search = search.toString();
             },
-            // After each of the player's frames.
+            // After each of the player's frames: a finished game joins the
+            // records as they are stored now.
             recordFrame() {
-                const exports = hooks.exports();
-                if (!exports.pyroskip_record_frame()) {
+                if (!exports().pyroskip_record_frame()) {
                     return;
                 }
-                const game = JSON.parse(readText(exports.pyroskip_last_game()));
-                lastGame = { date: localDate(), ...game, replay: '' };
-                lastReplay = readText(exports.pyroskip_kept_replay());
-                games.push(lastGame);
+                readRecords();
+                const now = new Date();
+                exports().pyroskip_records_add(now.getFullYear(), now.getMonth() + 1, now.getDate(),
+                    now.getHours(), now.getMinutes(), now.getSeconds());
+                gameFinished = true;
                 saveRecords();
                 showRecords();
-                saveButton.disabled = false;
+                // A game that began over an hour into the session keeps no replay.
+                const kept = readText(exports().pyroskip_kept_replay()) !== '';
+                saveButton.disabled = !kept;
+                if (!kept) {
+                    hooks.problem('That game began over an hour into the session: too late for a replay.');
+                    gameFinished = false;
+                }
             },
-            watchState: () => (watching ? JSON.parse(readText(hooks.exports().pyroskip_watch_state())) : null),
-            records: () => games,
+            watchState: () => (watching ? JSON.parse(readText(exports().pyroskip_watch_state())) : null),
         };
     }
 
-    return { create, replayName, localDate, sum };
+    return { create };
 })();

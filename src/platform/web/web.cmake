@@ -23,15 +23,18 @@ add_custom_command(OUTPUT ${baked_glyphs}
 
 pyroskip_layers(BAKED_GLYPHS ${baked_glyphs})
 
-# The page's module: no main; the script calls its exports (the game's in
-# src/shell/page_main.cpp, the replays' in src/replay/page_replay_main.cpp,
-# the backend's in page_backend.cpp).
-add_executable(pyroskip-page src/shell/page_main.cpp src/replay/page_replay_main.cpp)
-target_link_libraries(pyroskip-page PRIVATE replay platform_web)
+# The page's module: no main; the script calls its exports (the game's, the
+# front end's and the replays' in src/programs/page/, the backend's in
+# page_backend.cpp).
+add_executable(pyroskip-page src/programs/page/game_exports.cpp
+               src/programs/page/front_exports.cpp src/programs/page/replay_exports.cpp)
+target_link_libraries(pyroskip-page PRIVATE front replay platform_web)
 target_link_options(pyroskip-page PRIVATE -mexec-model=reactor -Wl,--strip-all)
 set_target_properties(pyroskip-page PROPERTIES OUTPUT_NAME pyroskip SUFFIX .wasm)
 
-add_executable(pyroskip-sim-wasm src/sim/main.cpp src/platform/web/runner_directory.cpp
+# The runner, from its own folder: its entry and what WASI needs around it.
+set(runner_dir src/programs/runner)
+add_executable(pyroskip-sim-wasm ${runner_dir}/main.cpp ${runner_dir}/wasi_directory.cpp
                src/submit/unavailable.cpp)
 target_link_libraries(pyroskip-sim-wasm PRIVATE sim_core wasi-emulated-signal wasi-emulated-getpid)
 # Reading a script takes a 64 KiB buffer on the stack: a stack of 1 MiB, put
@@ -40,7 +43,7 @@ target_link_options(pyroskip-sim-wasm PRIVATE -Wl,--strip-all -Wl,-z,stack-size=
                     -Wl,--stack-first)
 # The runner's POSIX system layer, with what WASI lacks filled in.
 set_source_files_properties(src/sim/system_posix.cpp PROPERTIES COMPILE_OPTIONS
-  "-D_WASI_EMULATED_SIGNAL;-D_WASI_EMULATED_GETPID;-include;${CMAKE_SOURCE_DIR}/src/platform/web/wasi_posix_compat.h")
+  "-D_WASI_EMULATED_SIGNAL;-D_WASI_EMULATED_GETPID;-include;${CMAKE_SOURCE_DIR}/${runner_dir}/wasi_posix_compat.h")
 set_target_properties(pyroskip-sim-wasm PROPERTIES OUTPUT_NAME pyroskip-sim SUFFIX .wasm)
 
 # The layering probes of this build, which the native build's tests compile
@@ -49,7 +52,7 @@ pyroskip_layering_probe_targets(web_layering_probes)
 
 # Launchers beside the modules: build-web/NAME runs NAME.wasm under Node,
 # with the native program's options.
-configure_file(src/platform/web/wasi_launcher.mjs ${CMAKE_BINARY_DIR}/wasi_launcher.mjs COPYONLY)
+configure_file(${runner_dir}/wasi_launcher.mjs ${CMAKE_BINARY_DIR}/wasi_launcher.mjs COPYONLY)
 # Node opens the null device on a closed standard stream before any script
 # runs, so the shell tells the launcher which of stdin and stdout were closed.
 function(web_launcher name)
@@ -81,7 +84,7 @@ web_launcher(pyroskip-baked-text-check)
 set(site ${CMAKE_BINARY_DIR}/site)
 file(GLOB sound_files CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/BGMandSE/*)
 set(page_files)
-foreach(file index.html settings.js menu.js replays.js host.js)
+foreach(file index.html replays.js host.js)
   list(APPEND page_files ${CMAKE_SOURCE_DIR}/src/platform/web/${file})
 endforeach()
 add_custom_command(OUTPUT ${site}/index.html

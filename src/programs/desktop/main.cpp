@@ -5,6 +5,9 @@
 #include <string>
 
 #include "desktop/window_session.h"
+#include "front/settings.h"
+#include "platform.h"
+#include "platform/window_api/window_api.h"
 #include "shell.h"
 
 namespace {
@@ -16,12 +19,14 @@ constexpr int MaxScale = 8;
 const char* const Usage =
     "usage: pyroskip [--calm] [--language ja|en] [--fullscreen] [--scale N]\n"
     "                [--record FILE | --replay FILE] [--help] [--version]\n"
+    "       pyroskip FILE.replay   (plays it, as --replay does)\n"
     "A one-screen arcade game: dodge the bombs for 60 seconds.\n"
     "Keys: arrows walk (title: level and corridor display), Z jumps and starts,\n"
     "X walks slowly, down ducks, hold A for AUTO when starting, P pauses (and\n"
     "opens the menu: volumes, keys, language), M mutes, C toggles calm pictures,\n"
-    "F11 or Alt+Enter toggles fullscreen, Escape quits; S saves the last game's\n"
-    "replay from its result screen, R shows your records.\n"
+    "F11 or Alt+Enter toggles fullscreen, Escape quits (in the menu it goes back);\n"
+    "S saves the last game's"
+    " replay from its result screen, R shows your records.\n"
     "  --calm        calm pictures: no screen shake, a steady explosion flash\n"
     "  --language L  screen texts in Japanese (ja, the game's own) or English (en)\n"
     "  --fullscreen  start fullscreen on the desktop\n"
@@ -30,7 +35,8 @@ const char* const Usage =
     "  --replay FILE play the replay FILE in the window (P pauses, F plays it\n"
     "                four times as fast, Escape quits)\n"
     "These options count for this run only; the menu's settings are kept in\n"
-    "settings.ini in the user's config folder.\n"
+    "settings.ini in the user's config folder, one \"name = value\" a line:\n"
+    "%s"
     "Photosensitivity warning: the game shows flashing lights and a shaking\n"
     "screen, which may trigger seizures in people with photosensitive epilepsy.\n"
     "--calm keeps the picture still and the explosions steady.\n";
@@ -46,7 +52,7 @@ int ParseScale(const char* text) {
 }
 
 void PrintUsage() {
-    std::fputs(Usage, stdout);
+    std::printf(Usage, SettingsHelp().c_str());
     // The second place is found from where this program is, and spelled
     // with the separator it ends in, the system's own.
     const char* installed = InstalledDataDir();
@@ -56,6 +62,12 @@ void PrintUsage() {
         "Sounds: BGMandSE%c in the working directory, else %sBGMandSE%c;\n"
         "without them the game is silent.\n",
         separator, length > 0 ? installed : "../share/pyroskip/", separator);
+}
+
+// A refused start: shown to a player with no terminal as well.
+int Refused(int status) {
+    ReportStartFailure();
+    return status;
 }
 
 // 0 once everything printed has gone out; a closed or full stdout is a
@@ -74,6 +86,12 @@ int main(int argc, char** argv) {
     int language = -1;  // not given
     std::string recordPath;
     std::string replayPath;
+    // A file alone, as a file manager or a drop on the program gives it, is
+    // a replay to play.
+    if (argc == 2 && argv[1][0] != '-' && argv[1][0] != '\0') {
+        replayPath = argv[1];
+        argc = 1;
+    }
     for (int i = 1; i < argc; ++i) {
         if (std::strcmp(argv[i], "--help") == 0 || std::strcmp(argv[i], "-h") == 0) {
             PrintUsage();
@@ -91,7 +109,7 @@ int main(int argc, char** argv) {
             const char* value = i + 1 < argc ? argv[i + 1] : "";
             if (std::strcmp(value, "ja") != 0 && std::strcmp(value, "en") != 0) {
                 std::fprintf(stderr, "pyroskip: --language takes ja or en\n");
-                return ExitBadOption;
+                return Refused(ExitBadOption);
             }
             language = std::strcmp(argv[++i], "en") == 0 ? LanguageEnglish : LanguageJapanese;
             continue;
@@ -104,7 +122,7 @@ int main(int argc, char** argv) {
             if (i + 1 == argc || ParseScale(argv[i + 1]) == 0) {
                 std::fprintf(stderr, "pyroskip: --scale takes a whole number from 1 to %d\n",
                              MaxScale);
-                return ExitBadOption;
+                return Refused(ExitBadOption);
             }
             scale = ParseScale(argv[++i]);
             continue;
@@ -113,20 +131,20 @@ int main(int argc, char** argv) {
             const bool record = std::strcmp(argv[i], "--record") == 0;
             if (i + 1 == argc || argv[i + 1][0] == '\0') {
                 std::fprintf(stderr, "pyroskip: %s takes a file\n", argv[i]);
-                return ExitBadOption;
+                return Refused(ExitBadOption);
             }
             (record ? recordPath : replayPath) = argv[++i];
             continue;
         }
         std::fprintf(stderr, "pyroskip: unknown option '%s' (see --help)\n", argv[i]);
-        return ExitBadOption;
+        return Refused(ExitBadOption);
     }
     if (!recordPath.empty() && !replayPath.empty()) {
         std::fprintf(stderr, "pyroskip: --record and --replay do not go together\n");
-        return ExitBadOption;
+        return Refused(ExitBadOption);
     }
     if (!recordPath.empty() && !RecordPathUsable(recordPath)) {
-        return ExitBadOption;
+        return Refused(ExitBadOption);
     }
     // The options win over the settings file for this run.
     LoadPlayerSettings();

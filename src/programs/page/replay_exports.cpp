@@ -1,4 +1,4 @@
-// The page's replays, beside the game's exports (src/shell/page_main.cpp):
+// The page's replays, beside the game's exports (game_exports.cpp):
 // every game the page plays is recorded, so that the last finished one can
 // be downloaded, and a replay file opened on the page is played in place of
 // the player's input. The page's script passes text in through one buffer and
@@ -7,8 +7,12 @@
 #include <cstdio>
 #include <string>
 
+#include "page_session.h"
 #include "platform.h"
+#include "platform/frame/frame_calls.h"
 #include "platform/web/page.h"
+#include "player_frames.h"
+#include "replay/frame_step.h"
 #include "replay/records.h"
 #include "replay/replay_file.h"
 #include "replay/replay_run.h"
@@ -19,6 +23,7 @@ namespace {
 ReplayRecorder recorder;
 Replay watched;
 ReplayPlayer player;
+FrameStep watchStep;
 bool watching = false;
 // Text handed in by the page, and the last text handed out.
 std::string input;
@@ -30,6 +35,18 @@ const char* Out(const std::string& text) {
 }
 
 }  // namespace
+
+bool PageLastGame(const std::string& date, GameRecord* game) {
+    if (!HasFinishedGame(recorder)) {
+        return false;
+    }
+    *game = RecordOfGame(recorder.watch.lastFinished, date);
+    return true;
+}
+
+std::string PageKeptReplay() {
+    return HasFinishedGame(recorder) ? FinishedGameReplay(recorder) : "";
+}
 
 extern "C" {
 
@@ -43,11 +60,12 @@ PYROSKIP_EXPORT("pyroskip_text_buffer") char* PyroskipTextBuffer(int size) {
 // Right after pyroskip_start, before the first frame.
 PYROSKIP_EXPORT("pyroskip_record_start") void PyroskipRecordStart() {
     StartReplayRecorder(&recorder, false);
+    playerFrames.step.recorder = &recorder;
 }
 
 // After each of the player's frames: 1 on the frame a game finished.
 PYROSKIP_EXPORT("pyroskip_record_frame") int PyroskipRecordFrame() {
-    return RecordFrame(&recorder, padBits) ? 1 : 0;
+    return playerFrames.gameFinished ? 1 : 0;
 }
 
 // The last finished game, as JSON: level, AUTO, won, tenths of a second
@@ -62,9 +80,11 @@ PYROSKIP_EXPORT("pyroskip_last_game") const char* PyroskipLastGame() {
     return Out(json);
 }
 
-// The replay of the last finished game, with its run-up.
+// The replay of the last finished game, with its run-up; "" when there is
+// none, or when the game began too late in the session for one.
 PYROSKIP_EXPORT("pyroskip_kept_replay") const char* PyroskipKeptReplay() {
-    return Out(HasFinishedGame(recorder) ? FinishedGameReplay(recorder) : "");
+    const bool kept = HasFinishedGame(recorder) && FinishedGameFits(recorder);
+    return Out(kept ? FinishedGameReplay(recorder) : "");
 }
 
 // Reads the buffer as a replay: "" when it is one, else why not.
@@ -84,9 +104,25 @@ PYROSKIP_EXPORT("pyroskip_watch_start") void PyroskipWatchStart() {
     }
     watching = true;
     StartReplayPlayer(&player, &watched);
+    watchStep = ReplayStep(&player);
     StartPage(watched.seeds.platformStart);
     SetRunSeeds(watched.seeds);
     StartUp();
+}
+
+// Up to `frames` frames of the run-up before the kept part, drawn and heard
+// by no one; the frames of run-up left.
+PYROSKIP_EXPORT("pyroskip_watch_skip") int PyroskipWatchSkip(int frames) {
+    if (!watching) {
+        return 0;
+    }
+    KeepFrameCalls(false);
+    for (int i = 0; i < frames && player.frame < watched.start; ++i) {
+        StepFrame(&watchStep);
+        Present();
+    }
+    KeepFrameCalls(true);
+    return static_cast<int>(watched.start - player.frame);
 }
 
 // One frame of the replay; 0 once it is over.
@@ -94,9 +130,8 @@ PYROSKIP_EXPORT("pyroskip_watch_frame") int PyroskipWatchFrame() {
     if (!watching || ReplayOver(player)) {
         return 0;
     }
-    SetPageInputWord(NextReplayWord(&player));
-    RunFrame();
-    CheckReplayFrame(&player);
+    StepFrame(&watchStep);
+    Present();
     return 1;
 }
 

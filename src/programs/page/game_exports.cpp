@@ -1,10 +1,14 @@
 // The game in the browser page: the exports through which the page's script
-// (host.js) starts it and runs its frames, as main.cpp is the window's
-// program. The backend's own exports are in src/platform/web/page_backend.cpp.
+// (host.js) starts it and runs its frames, as the desktop's main is the
+// window's program. The backend's own exports are in
+// src/platform/web/page_backend.cpp, the replays' in replay_exports.cpp.
 #include <cstdint>
 
 #include "platform/web/page.h"
+#include "player_frames.h"
 #include "shell.h"
+
+PlayerFrames playerFrames = {PollStep(nullptr), false};
 
 namespace {
 
@@ -25,10 +29,11 @@ PYROSKIP_EXPORT("pyroskip_start") void PyroskipStart(uint32_t seed) {
     StartUp();
 }
 
-// One game frame with the input word `bits`.
+// One game frame with the input word `bits`: the player's poll.
 PYROSKIP_EXPORT("pyroskip_frame") void PyroskipFrame(uint32_t bits) {
     SetPageInputWord(bits);
-    RunFrame();
+    playerFrames.gameFinished = StepFrame(&playerFrames.step);
+    Present();
 }
 
 // The current screen (title 0, play 1, game over 2, game clear 3), for the

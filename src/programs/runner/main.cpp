@@ -6,9 +6,11 @@
 #include "platform.h"
 #include "platform/core/call_log.h"
 #include "platform/core/standard_streams.h"
+#include "platform/frame/frame_calls.h"
 #include "platform/headless/headless.h"
 #include "platform/headless/png.h"
 #include "replay/daily.h"
+#include "replay/frame_step.h"
 #include "replay/quote.h"
 #include "replay/replay_file.h"
 #include "replay/replay_run.h"
@@ -50,7 +52,7 @@ std::string NameOf(const std::string& path) {
 }
 
 bool ReadReplay(const std::string& path, Replay* replay, std::string* text, std::string* error) {
-    if (!ReadScriptText(path, text, error)) {
+    if (!ReadReplayText(path, MaxReplayBytes, text, error)) {
         return false;
     }
     if (!ParseReplay(*text, replay, error)) {
@@ -185,26 +187,27 @@ int main(int argc, char** argv) {
         StartReplayRecorder(&recorder, true);
         recorder.daily = options.daily;
     }
-    ScriptCursor cursor{0, 0};
+    FrameStep step = replaying ? ReplayStep(&player) : ScriptStep(&script.runs);
+    step.recorder = recording ? &recorder : nullptr;
     for (int frame = 0; frame < frames; ++frame) {
-        headless.padBits = replaying ? NextReplayWord(&player) : NextScriptWord(script, &cursor);
+        const bool pictureWanted = !outputs.pngDir.empty() && frame % outputs.every == 0;
+        KeepFrameCalls(pictureWanted);
         LogFrameHeader(frame);
-        RunFrame();
-        if (replaying) {
-            CheckReplayFrame(&player);
-        }
-        if (recording) {
-            RecordFrame(&recorder, padBits);
-        }
+        StepFrame(&step);
+        Present();
+        // The verdict is known: the outputs end with the frame that differs.
+        const bool differs = options.verify && player.firstBadFrame >= 0;
         if (outputs.trace.file != nullptr) {
             WriteTraceLine(outputs.trace.file, frame);
         }
-        if (!outputs.pngDir.empty() && frame % outputs.every == 0 &&
-            !WritePngFrame(&outputs, frame, &error)) {
+        if (pictureWanted && !WritePngFrame(&outputs, frame, &error)) {
             callLog = nullptr;
             AbandonSimOutputs(&outputs);
             ShutdownPlatform();
             return Fail(error);
+        }
+        if (differs) {
+            break;
         }
     }
     callLog = nullptr;

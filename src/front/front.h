@@ -1,0 +1,123 @@
+// The front end: what the player sees and does around the game, the same on
+// every platform. The pause menu, the settings in force, the records view,
+// the notice at the foot of the picture and the mute and calm marks. It takes
+// the player's keys, pad buttons and clicks as plain events from the
+// backend, draws into an overlay picture of its own (never the game's
+// frame), and leaves what only the platform can do as requests in a plain
+// record, which the backend reads and clears.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "front/menu.h"
+#include "front/settings.h"
+#include "platform/core/raster.h"
+#include "replay/records.h"
+
+// What the front end asks of the platform; set by the calls below, read and
+// cleared (FrontTakeRequests) by the backend.
+struct FrontRequests {
+    bool quit;
+    bool fullscreenChanged;  // go to `fullscreen`
+    bool fullscreen;
+    bool volumesChanged;  // hear settings.musicVolume / effectsVolume
+    bool muteToggled;     // sound off, or on again (FrontState.muted says which)
+    bool saveReplay;      // the last finished game's replay, wherever the platform keeps it
+    bool saveReplayKey;   // the same by the save key (S): away from play only
+    bool storeSettings;   // keep FrontState.storedText (settings.ini, localStorage)
+    bool pauseChanged;    // the game stands still or goes on (sound fades)
+};
+
+constexpr int NoticeMilliseconds = 3000;
+constexpr int MarkMilliseconds = 1500;
+
+struct FrontState {
+    PlayerSettings settings;  // in force
+    PlayerSettings kept;      // as stored: the command line's options are not kept
+    bool storesSettings;      // this run read (or looked for) stored settings
+    std::string storedText;   // what to store, with storeSettings
+    bool fullscreenNow;       // as the platform reports it
+    bool muted;
+    bool paused;
+    Menu menu;
+    bool recordsOpen;
+    bool recordsFromMenu;
+    std::vector<std::string> recordsLines;
+    bool fastForwardKey;  // F toggles fastForward (a replay plays)
+    bool fastForward;
+    std::string notice;
+    int64_t noticeUntil;
+    int64_t muteMarkUntil;
+    int64_t calmMarkUntil;
+    int stickX, stickY;  // -1, 0, 1
+    int64_t now;         // milliseconds, as the platform's clock gives them
+    // Counts every change of what the overlay shows.
+    uint64_t revision;
+    FrontRequests requests;
+};
+
+// The program's one front end (the tests make their own).
+extern FrontState frontEnd;
+
+// A front end with the default settings, storing nothing.
+void ResetFront(FrontState* front);
+
+// The platform started again: no pause, no mute, no records view, notice or
+// mark; the settings stay.
+void RestartFront(FrontState* front);
+
+// ---- Settings ----------------------------------------------------------------
+// The stored text, read over the defaults: from now on changes are stored
+// (requests.storeSettings). A text of null means nothing was stored yet.
+SettingsReading LoadFrontSettings(FrontState* front, const char* storedText);
+// The settings in force: the command line's calm and language, set on the
+// platform behind the front end's back, and the platform's fullscreen.
+const PlayerSettings& FrontSettings(FrontState* front);
+// A change of the settings in force (the menu, F11, C): heard, shown and
+// stored as its rows say.
+void ChangeFrontSettings(FrontState* front, const PlayerSettings& changed);
+// The platform's own fullscreen change (the window manager's).
+void ReportFullscreen(FrontState* front, bool on);
+
+// ---- Events --------------------------------------------------------------------
+// The platform's clock, before the events of a poll: notices and marks expire.
+void FrontTick(FrontState* front, int64_t nowMilliseconds);
+// A key went down (a code of key_names.h); `repeat` for the key's own
+// repeats, `alt` while Alt is held. True when the front end took it: the
+// game's Escape (quit from play) is the only key it leaves.
+bool FrontKeyDown(FrontState* front, int32_t code, bool repeat, bool alt);
+// A pad button went down (PadButton).
+bool FrontPadButton(FrontState* front, int32_t button);
+// The left stick moved: axis 0 is x, 1 is y, value -32768..32767.
+void FrontStick(FrontState* front, int axis, int value);
+// A click or tap at the overlay's coordinates (0..799, 0..599).
+void FrontPointer(FrontState* front, int x, int y);
+// Pause from outside (the page's pause button): as the pause key.
+void FrontTogglePause(FrontState* front);
+
+// ---- Replays and records -------------------------------------------------------
+// The records view's lines: the sums of `games`, and where replays go
+// (`replaysFolder`, "" when nowhere).
+void SetFrontRecords(FrontState* front, const std::vector<GameRecord>& games,
+                     const std::string& replaysFolder);
+void ShowFrontNotice(FrontState* front, const std::string& text);
+// F toggles fast playback from now on.
+void EnableFastForward(FrontState* front);
+
+// ---- State the loop asks for ---------------------------------------------------
+// The game stands still under the menu or the records.
+bool FrontStandingStill(const FrontState& front);
+FrontRequests FrontTakeRequests(FrontState* front);
+
+// ---- The overlay picture -------------------------------------------------------
+// Straight alpha ARGB (0xAARRGGBB), 800 x 600, laid over the game's picture
+// at the same scale: the dimming of a paused picture is part of it.
+constexpr uint32_t DimAlpha = 128;
+// The top of a menu row in the picture.
+int MenuRowY(int row);
+// Whether anything shows; while nothing does, there is nothing to lay over.
+bool FrontOverlayShown(const FrontState& front);
+// Draws what shows into `picture` (every pixel).
+void DrawFrontOverlay(const FrontState& front, Framebuffer* picture);

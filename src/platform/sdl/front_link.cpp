@@ -1,0 +1,102 @@
+// The settings file kept for the front end, and its requests carried out.
+// The file's settings are the ones kept; the command line's options count
+// for the run only. Nothing is written until the player changes a setting,
+// and a file that could not be read stays as it was until then.
+#include "platform/sdl/front_link.h"
+
+#include <cstdio>
+#include <string>
+#include <vector>
+
+#include "platform.h"
+#include "platform/sdl/backend.h"
+#include "platform/sdl/file_read.h"
+#include "platform/sdl/user_files.h"
+
+namespace {
+
+// Empty unless this run read (or looked for) the player's file.
+std::string fileFolder;
+std::string filePath;
+bool quitAsked = false;
+SaveAsked saveAsked = SaveNotAsked;
+
+}  // namespace
+
+void LoadPlayerSettings() {
+    fileFolder = UserConfigDir();
+    filePath.clear();
+    std::string text;
+    bool read = false;
+    if (!fileFolder.empty()) {
+        filePath = PathInFolder(fileFolder, "settings.ini");
+        std::vector<uint8_t> bytes;
+        const char* problem = nullptr;
+        if (ReadWholeFile(filePath.c_str(), MaxSettingsBytes, "larger than 64 KB", &bytes,
+                          &problem)) {
+            text.assign(bytes.begin(), bytes.end());
+            read = true;
+        } else if (problem != NoSuchFile) {
+            std::fprintf(stderr,
+                         "pyroskip: settings file %s cannot be read (%s); the defaults apply\n",
+                         filePath.c_str(), problem);
+        }
+    }
+    const SettingsReading reading = LoadFrontSettings(&frontEnd, read ? text.c_str() : nullptr);
+    // A run that knows no folder keeps nothing.
+    frontEnd.storesSettings = !filePath.empty();
+    if (reading.badLines > 0) {
+        std::fprintf(stderr,
+                     "pyroskip: settings file %s: %s cannot be read; the defaults apply there\n",
+                     filePath.c_str(), BadLinesText(reading).c_str());
+    }
+    ServeFrontRequests();
+    SetWindowStart(frontEnd.settings.scale, frontEnd.settings.fullscreen);
+}
+
+const PlayerSettings& CurrentSettings() {
+    return FrontSettings(&frontEnd);
+}
+
+void ChangeSettings(const PlayerSettings& changed) {
+    ChangeFrontSettings(&frontEnd, changed);
+    ServeFrontRequests();
+}
+
+void ServeFrontRequests() {
+    const FrontRequests asked = FrontTakeRequests(&frontEnd);
+    quitAsked = quitAsked || asked.quit;
+    if (asked.fullscreenChanged) {
+        SetFullscreen(asked.fullscreen);
+        ReportFullscreen(&frontEnd, WindowFullscreen(asked.fullscreen));
+    }
+    if (asked.volumesChanged) {
+        SetSoundVolumes(frontEnd.settings.musicVolume, frontEnd.settings.effectsVolume);
+    }
+    if (asked.muteToggled && SoundMuted() != frontEnd.muted) {
+        ToggleMute();
+    }
+    if (asked.saveReplay) {
+        saveAsked = SaveAskedByMenu;
+    } else if (asked.saveReplayKey && saveAsked == SaveNotAsked) {
+        saveAsked = SaveAskedByKey;
+    }
+    if (asked.storeSettings && !filePath.empty() && MakeUserDir(fileFolder)) {
+        WriteFileAtomically(filePath, frontEnd.storedText);
+    }
+}
+
+bool FrontAskedToQuit() {
+    return quitAsked;
+}
+
+void ResetFrontLink() {
+    quitAsked = false;
+    saveAsked = SaveNotAsked;
+}
+
+SaveAsked TakeSaveRequest() {
+    const SaveAsked asked = saveAsked;
+    saveAsked = SaveNotAsked;
+    return asked;
+}
