@@ -1,5 +1,7 @@
 // The board's check of a replay in its own process: replays played one after
 // another give the verdicts a fresh runner gives, with nothing drawn.
+#include "sim/replay_check.h"
+
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -12,7 +14,6 @@
 #include "platform/text/text_render.h"
 #include "replay/replay_file.h"
 #include "replay/replay_run.h"
-#include "sim/replay_check.h"
 
 namespace {
 
