@@ -24,8 +24,10 @@ declare -A sources=(
     [input_script]="tests/fuzz/input_script_check.cpp src/sim/input_script.cpp src/replay/input_words.cpp
                     src/replay/quote.cpp"
     [replay_file]="tests/fuzz/replay_file_check.cpp src/replay/replay_file.cpp src/replay/input_words.cpp
-                   src/replay/quote.cpp src/replay/words.cpp"
-    [sim_options]="tests/fuzz/sim_options_check.cpp src/sim/options.cpp src/replay/quote.cpp"
+                   src/replay/quote.cpp src/replay/words.cpp src/replay/daily.cpp"
+    [sim_options]="tests/fuzz/sim_options_check.cpp src/sim/options.cpp src/replay/quote.cpp
+                   src/replay/daily.cpp src/replay/replay_file.cpp src/replay/input_words.cpp
+                   src/replay/words.cpp"
     [settings_text]="tests/fuzz/settings_text_check.cpp src/front/settings.cpp src/front/key_names.cpp"
     [sound_vetting]="tests/fuzz/sound_vetting_check.cpp src/platform/sound_vetting/sound_vetting.cpp"
 )
