@@ -37,7 +37,9 @@ void ShowRecords() {
 }
 
 void OnGameFinished() {
-    AddGameRecord(&userRecords, RecordOfGame(recorder.watch.lastFinished, LocalDate()));
+    if (!AddGameRecord(&userRecords, RecordOfGame(recorder.watch.lastFinished, LocalDate()))) {
+        ShowNotice("Records not kept: " + LastUserFileProblem());
+    }
     ShowRecords();
 }
 
@@ -48,17 +50,17 @@ void SaveLastGame() {
         return;
     }
     if (!userRecords.lastUnsaved) {
-        ShowNotice("Replay already saved: " + userRecords.games.back().replay);
+        ShowNotice("Replay already saved: " + userRecords.lastGame.replay);
         return;
     }
     const std::string path = SaveLastReplay(&userRecords, FinishedGameReplay(recorder));
     if (path.empty()) {
-        ShowNotice("The replay could not be saved (see the terminal)");
+        ShowNotice("Replay not saved: " + LastUserFileProblem());
         return;
     }
-    std::printf("pyroskip: replay saved to %s\n", path.c_str());
+    std::printf("pyroskip: replay saved to %s\n", ShownUserPath(path).c_str());
     std::fflush(stdout);
-    ShowNotice("Replay saved: " + userRecords.games.back().replay);
+    ShowNotice("Replay saved: " + userRecords.lastGame.replay);
     ShowRecords();
 }
 
@@ -81,12 +83,12 @@ void ReportPlayback(const std::string& path) {
         std::fprintf(stderr,
                      "pyroskip: %s: checksum differs at frame %lld: the game does not play as "
                      "recorded\n",
-                     path.c_str(), static_cast<long long>(player.firstBadFrame));
+                     ShownUserPath(path).c_str(), static_cast<long long>(player.firstBadFrame));
         ShowNotice("This replay does not play as recorded");
         return;
     }
     const std::string outcome = DescribeOutcome(player.watch);
-    std::printf("pyroskip: %s: played: %s\n", path.c_str(), outcome.c_str());
+    std::printf("pyroskip: %s: played: %s\n", ShownUserPath(path).c_str(), outcome.c_str());
     std::fflush(stdout);
     ShowNotice("Replay over: " + outcome + ". Escape quits.");
 }
@@ -100,7 +102,7 @@ bool RecordPathUsable(const std::string& path) {
     const char* problem = nullptr;
     if (!ReadWholeFile(path.c_str(), 0, RegularFile, &bytes, &problem) && problem != RegularFile &&
         problem != NoSuchFile) {
-        std::fprintf(stderr, "pyroskip: --record %s: %s\n", path.c_str(), problem);
+        std::fprintf(stderr, "pyroskip: --record %s: %s\n", ShownUserPath(path).c_str(), problem);
         return false;
     }
     // A folder that is not there would lose the whole session at its end.
@@ -112,7 +114,8 @@ bool RecordPathUsable(const std::string& path) {
     const std::string folder =
         slash == std::string::npos ? "." : (slash == 0 ? path.substr(0, 1) : path.substr(0, slash));
     if (!UserFileExists(folder)) {
-        std::fprintf(stderr, "pyroskip: --record %s: no folder %s\n", path.c_str(), folder.c_str());
+        std::fprintf(stderr, "pyroskip: --record %s: no folder %s\n", ShownUserPath(path).c_str(),
+                     ShownUserPath(folder).c_str());
         return false;
     }
     return true;
@@ -149,7 +152,8 @@ int RunWindowSession(const std::string& recordPath) {
         return 0;
     }
     if (!SessionRecorded(recorder)) {
-        std::fprintf(stderr, "pyroskip: --record %s: %s; nothing written\n", recordPath.c_str(),
+        std::fprintf(stderr, "pyroskip: --record %s: %s; nothing written\n",
+                     ShownUserPath(recordPath).c_str(),
                      recorder.full ? "the session outgrew the recorder" : "no frame was played");
         return SessionWriteFailed;
     }
@@ -161,12 +165,12 @@ int PlayReplayInWindow(const std::string& path) {
     const char* problem = nullptr;
     if (!ReadWholeFile(path.c_str(), MaxReplayBytes, "longer than 16 MiB, too long for a replay",
                        &bytes, &problem)) {
-        std::fprintf(stderr, "pyroskip: %s: %s\n", path.c_str(), problem);
+        std::fprintf(stderr, "pyroskip: %s: %s\n", ShownUserPath(path).c_str(), problem);
         return SessionBadFile;
     }
     std::string error;
     if (!ParseReplay(std::string(bytes.begin(), bytes.end()), &replay, &error)) {
-        std::fprintf(stderr, "pyroskip: %s: %s\n", path.c_str(), error.c_str());
+        std::fprintf(stderr, "pyroskip: %s: %s\n", ShownUserPath(path).c_str(), error.c_str());
         return SessionBadFile;
     }
     StartReplayPlayer(&player, &replay);

@@ -5,6 +5,7 @@
 #include <string>
 
 #include "desktop/window_session.h"
+#include "replay/quote.h"
 #include "shell.h"
 
 namespace {
@@ -118,7 +119,8 @@ int main(int argc, char** argv) {
             (record ? recordPath : replayPath) = argv[++i];
             continue;
         }
-        std::fprintf(stderr, "pyroskip: unknown option '%s' (see --help)\n", argv[i]);
+        std::fprintf(stderr, "pyroskip: unknown option '%s' (see --help)\n",
+                     Quoted(argv[i]).c_str());
         return ExitBadOption;
     }
     if (!recordPath.empty() && !replayPath.empty()) {

@@ -1,5 +1,7 @@
 #include "platform/sdl/menu.h"
 
+#include "platform/sdl/vital_keys.h"
+
 namespace {
 
 int Clamped(int value) {
@@ -101,6 +103,17 @@ void CaptureBinding(Menu* menu, bool padButton, int32_t code, PlayerSettings* se
         return;
     }
     const PlayerAction action = static_cast<PlayerAction>(menu->row - RowFirstAction);
-    BindAlone(padButton ? settings->pad : settings->keys, action, code);
+    Bindings(&table)[ActionCount] = padButton ? settings->pad : settings->keys;
+    const Bindings before = table[action];
+    BindAlone(table, action, code);
+    // Pause or jump that lost its only key takes the ones the action had.
+    if (!padButton) {
+        for (PlayerAction vital : {ActionPause, ActionJump}) {
+            if (vital != action && !HasOwnKey(table, vital)) {
+                table[vital] = before;
+            }
+        }
+        KeepVitalKeys(table);
+    }
     menu->capturing = false;
 }

@@ -53,5 +53,6 @@ Menu OpenedMenu();
 MenuOutcome ApplyMenuCommand(Menu* menu, MenuCommand command, PlayerSettings* settings);
 // While waiting: the key (an SDL keycode) or pad button (an SDL button
 // number) pressed becomes the action's only one, and no other action keeps
-// it. A key while waiting for a button, or the reverse, does nothing.
+// it; pause or jump that loses its only key so takes the keys the action
+// had. A key while waiting for a button, or the reverse, does nothing.
 void CaptureBinding(Menu* menu, bool padButton, int32_t code, PlayerSettings* settings);

@@ -4,6 +4,8 @@
 
 #include <cstring>
 
+#include "platform/sdl/vital_keys.h"
+
 const char* const ActionNames[ActionCount] = {"left", "right", "down",  "up",  "jump",
                                               "slow", "auto",  "pause", "mute"};
 const PadBits ActionBits[ActionCount] = {BitLeft, BitRight, BitDown, BitUp, BitConfirm,
@@ -198,6 +200,7 @@ SettingsReading ReadSettingsText(const std::string& text, const PlayerSettings& 
             ++reading.badLines;
         }
     }
+    KeepVitalKeys(reading.settings.keys);
     return reading;
 }
 

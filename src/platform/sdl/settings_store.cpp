@@ -9,12 +9,18 @@
 #include "platform.h"
 #include "platform/sdl/backend.h"
 #include "platform/sdl/file_read.h"
+#include "platform/sdl/overlay.h"
+#include "platform/sdl/settings_merge.h"
+#include "platform/sdl/settings_write.h"
 #include "platform/sdl/user_files.h"
 
 namespace {
 
 PlayerSettings inForce = DefaultPlayerSettings();
 PlayerSettings kept = DefaultPlayerSettings();
+// The file as this run last read or wrote it: what differs from it in
+// `kept` is what this run's player changed.
+PlayerSettings loaded = DefaultPlayerSettings();
 int revision = 0;
 // Empty unless this run read (or looked for) the player's file.
 std::string fileFolder;
@@ -32,37 +38,7 @@ void ReportBadLines(const SettingsReading& reading) {
     std::fprintf(stderr,
                  "pyroskip: settings file %s: line%s %s cannot be read; the defaults apply "
                  "there\n",
-                 filePath.c_str(), reading.badLines > 1 ? "s" : "", lines.c_str());
-}
-
-// What differs between `before` and `after` is copied into `into`.
-void KeepChanges(const PlayerSettings& before, const PlayerSettings& after, PlayerSettings* into) {
-    if (before.musicVolume != after.musicVolume) {
-        into->musicVolume = after.musicVolume;
-    }
-    if (before.effectsVolume != after.effectsVolume) {
-        into->effectsVolume = after.effectsVolume;
-    }
-    if (before.calm != after.calm) {
-        into->calm = after.calm;
-    }
-    if (before.language != after.language) {
-        into->language = after.language;
-    }
-    if (before.fullscreen != after.fullscreen) {
-        into->fullscreen = after.fullscreen;
-    }
-    if (before.scale != after.scale) {
-        into->scale = after.scale;
-    }
-    for (int action = 0; action < ActionCount; ++action) {
-        if (BindingsDiffer(before.keys[action], after.keys[action])) {
-            into->keys[action] = after.keys[action];
-        }
-        if (BindingsDiffer(before.pad[action], after.pad[action])) {
-            into->pad[action] = after.pad[action];
-        }
-    }
+                 ShownUserPath(filePath).c_str(), reading.badLines > 1 ? "s" : "", lines.c_str());
 }
 
 void Apply(const PlayerSettings& settings) {
@@ -92,9 +68,10 @@ void LoadPlayerSettings() {
         } else if (problem != NoSuchFile) {
             std::fprintf(stderr,
                          "pyroskip: settings file %s cannot be read (%s); the defaults apply\n",
-                         filePath.c_str(), problem);
+                         ShownUserPath(filePath).c_str(), problem);
         }
     }
+    loaded = kept;
     inForce = kept;
     Apply(inForce);
     SetWindowStart(inForce.scale, inForce.fullscreen);
@@ -127,7 +104,7 @@ void ChangeSettings(const PlayerSettings& changed) {
     if (filePath.empty()) {
         return;
     }
-    if (MakeUserDir(fileFolder)) {
-        WriteFileAtomically(filePath, SettingsText(kept));
+    if (!MakeUserDir(fileFolder) || !WriteMergedSettings(fileFolder, filePath, &loaded, &kept)) {
+        ShowNotice("Settings not kept: " + LastUserFileProblem());
     }
 }
