@@ -104,6 +104,43 @@ TEST(PauseMenu, AnActionTakesTheNextKeyOrButtonAndNoOtherActionKeepsIt) {
     }
 }
 
+// Pause and jump keep a key whatever the player binds: the one left without
+// takes the keys the rebound action had.
+TEST(PauseMenu, PauseAndJumpAreNeverLeftWithoutAKey) {
+    const struct Case {
+        const char* name;
+        PlayerAction action;
+        SDL_Keycode key;
+        PlayerAction loser;
+        SDL_Keycode loserGets;
+    } cases[] = {
+        {"jump takes pause's P", ActionJump, SDLK_p, ActionPause, SDLK_z},
+        {"pause takes jump's Z", ActionPause, SDLK_z, ActionJump, SDLK_p},
+        {"slow takes pause's P", ActionSlow, SDLK_p, ActionPause, SDLK_x},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        PlayerSettings settings = DefaultPlayerSettings();
+        Menu menu = OpenedMenu();
+        menu.row = ActionRow(c.action);
+        Apply(&menu, {MenuTake}, &settings);
+        CaptureBinding(&menu, false, c.key, &settings);
+        ASSERT_EQ(settings.keys[c.action].count, 1);
+        EXPECT_EQ(settings.keys[c.action].codes[0], c.key);
+        ASSERT_EQ(settings.keys[c.loser].count, 1);
+        EXPECT_EQ(settings.keys[c.loser].codes[0], c.loserGets);
+    }
+    // An action with no key of its own gives none back: a free key is found.
+    PlayerSettings settings = DefaultPlayerSettings();
+    settings.keys[ActionAuto] = {0, {}};
+    Menu menu = OpenedMenu();
+    menu.row = ActionRow(ActionAuto);
+    Apply(&menu, {MenuTake}, &settings);
+    CaptureBinding(&menu, false, SDLK_p, &settings);
+    ASSERT_EQ(settings.keys[ActionPause].count, 1);
+    EXPECT_EQ(settings.keys[ActionPause].codes[0], SDLK_a) << "the first letter nothing holds";
+}
+
 void TapNamedKey(SDL_Keycode label, SDL_Scancode key, int times = 1) {
     for (int i = 0; i < times; ++i) {
         TapLabelledKey(label, key);

@@ -3,6 +3,7 @@
 #include <SDL.h>
 #include <gtest/gtest.h>
 #include <sys/stat.h>
+#include <sys/sysmacros.h>
 #include <unistd.h>
 
 #include <cstring>
@@ -14,6 +15,8 @@
 #include "platform.h"
 #include "platform/sdl/backend.h"
 #include "platform/sdl/player_settings.h"
+#include "platform/sdl/settings_merge.h"
+#include "platform/sdl/user_files.h"
 #include "sdl_game_fixture.h"
 
 namespace {
@@ -287,6 +290,113 @@ TEST(SettingsFile, ABrokenFileGivesTheDefaultsOneLineAndStaysUntilAChange) {
         } else {
             EXPECT_EQ(LineCount(written), 1) << written;
             EXPECT_TRUE(fs::is_directory(scratch.File()));
+        }
+    }
+}
+
+// A file that leaves pause or jump without a key of its own still lets the
+// keyboard reach the menu.
+TEST(Settings, PauseAndJumpKeepAKeyWhenTheFileIsRead) {
+    const struct Case {
+        const char* text;
+        SDL_Keycode pause;
+        SDL_Keycode jump;
+    } cases[] = {
+        {"key.pause =\n", SDLK_p, SDLK_z},
+        // P is jump's, and auto gave up A, the first letter free.
+        {"key.jump = P\nkey.pause =\nkey.auto = X\nkey.slow =\n", SDLK_a, SDLK_p},
+        // A key pause shares is no use to it: jump answers it.
+        {"key.jump = P\nkey.pause = P\n", SDLK_b, SDLK_p},
+        {"key.jump =\nkey.pause =\nkey.left = Z\nkey.right = P\n", SDLK_b, SDLK_d},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.text);
+        const std::string text = c.text;
+        const PlayerSettings read = ReadSettingsText(text, Defaults).settings;
+        ASSERT_GE(read.keys[ActionPause].count, 1);
+        EXPECT_EQ(read.keys[ActionPause].codes[0], c.pause);
+        ASSERT_GE(read.keys[ActionJump].count, 1);
+        EXPECT_EQ(read.keys[ActionJump].codes[0], c.jump);
+    }
+}
+
+// What another copy of the game wrote stays; only this copy's changes go
+// over it.
+TEST(Settings, AMergeKeepsWhatTheOtherCopyChanged) {
+    PlayerSettings mine = Defaults;
+    mine.scale = 3;
+    BindAlone(mine.keys, ActionPause, SDLK_x);  // slow loses X here
+    PlayerSettings other = Defaults;
+    other.calm = true;
+    other.musicVolume = 30;
+    BindAlone(other.keys, ActionJump, SDLK_x);  // and X goes to jump there
+    const PlayerSettings merged = MergeSettings(Defaults, mine, other);
+    EXPECT_TRUE(merged.calm);
+    EXPECT_EQ(merged.musicVolume, 30);
+    EXPECT_EQ(merged.scale, 3);
+    ASSERT_EQ(merged.keys[ActionPause].count, 1);
+    EXPECT_EQ(merged.keys[ActionPause].codes[0], SDLK_x);
+    EXPECT_EQ(merged.keys[ActionSlow].count, 0);
+    // X is pause's now; jump, left with none, has its Z again.
+    ASSERT_EQ(merged.keys[ActionJump].count, 1);
+    EXPECT_EQ(merged.keys[ActionJump].codes[0], SDLK_z);
+    // Nothing changed here: the file stays as the other copy wrote it.
+    EXPECT_TRUE(SameSettings(MergeSettings(Defaults, Defaults, other), other));
+}
+
+// Copy A turns calm on while copy B, started before, presses F11.
+TEST(SettingsFile, TwoCopiesEachKeepWhatTheirPlayerChanged) {
+    Scratch scratch;
+    ScopedEnv config("XDG_CONFIG_HOME", scratch.Path().c_str());
+    Write(scratch.File(), "music_volume = 70\n");
+    EXPECT_EQ(Load(), "");
+    PlayerSettings a = CurrentSettings();
+    a.calm = true;
+    Write(scratch.File(), SettingsText(a));  // as copy A saves it
+    PlayerSettings b = CurrentSettings();
+    b.scale = 2;
+    ChangeSettings(b);
+    EXPECT_EQ(Load(), "");
+    EXPECT_TRUE(CurrentSettings().calm) << Contents(scratch.File());
+    EXPECT_EQ(CurrentSettings().scale, 2);
+    EXPECT_EQ(CurrentSettings().musicVolume, 70);
+}
+
+// A settings file that is a named pipe, or a link to a device: a change is
+// not saved, the window says why, and the file is left as it was.
+TEST(SettingsFile, AFileThatIsNotRegularIsLeftAsItWas) {
+    for (const bool device : {false, true}) {
+        SCOPED_TRACE(device ? "link to a device" : "named pipe");
+        Scratch scratch;
+        ScopedEnv config("XDG_CONFIG_HOME", scratch.Path().c_str());
+        fs::create_directories(scratch.File().parent_path());
+        std::string target = "/dev/null";
+        if (!device) {
+            ASSERT_EQ(mkfifo(scratch.File().c_str(), 0600), 0);
+        } else {
+            // As root a device of our own, which a faulty writer may replace.
+            const fs::path own = scratch.Path() / "null-device";
+            if (geteuid() == 0 && mknod(own.c_str(), S_IFCHR | 0666, makedev(1, 3)) == 0) {
+                target = own.string();
+            }
+            fs::create_symlink(target, scratch.File());
+        }
+        EXPECT_EQ(LineCount(Load()), 1);
+        PlayerSettings settings = CurrentSettings();
+        settings.calm = !settings.calm;  // what C does
+        testing::internal::CaptureStderr();
+        ChangeSettings(settings);
+        const std::string err = testing::internal::GetCapturedStderr();
+        EXPECT_EQ(LineCount(err), 1) << err;
+        EXPECT_NE(LastUserFileProblem().find(scratch.File().string()), std::string::npos);
+        EXPECT_NE(LastUserFileProblem().find("not a regular file"), std::string::npos);
+        struct stat info;
+        if (device) {
+            EXPECT_TRUE(fs::is_symlink(scratch.File()));
+            ASSERT_EQ(stat(target.c_str(), &info), 0);
+            EXPECT_TRUE(S_ISCHR(info.st_mode)) << target << " is no longer a device";
+        } else {
+            EXPECT_TRUE(fs::is_fifo(scratch.File()));
         }
     }
 }

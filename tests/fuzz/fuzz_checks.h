@@ -33,6 +33,9 @@ const char* CheckSimOptions(const uint8_t* data, size_t size);
 // The input is the text of the window's settings file.
 const char* CheckSettingsText(const uint8_t* data, size_t size);
 
+// The input is the text of the player's history of finished games.
+const char* CheckHistory(const uint8_t* data, size_t size);
+
 // The input is a sound file's bytes: a WAVE file when they start with RIFF,
 // else an MP3.
 const char* CheckSoundVetting(const uint8_t* data, size_t size);

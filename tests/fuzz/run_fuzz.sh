@@ -12,7 +12,7 @@ out=${1:-$root/build-fuzz}
 seconds=${2:-60}
 shift $(( $# < 2 ? $# : 2 ))
 targets=("$@")
-[[ ${#targets[@]} -gt 0 ]] || targets=(input_script sim_options settings_text sound_vetting)
+[[ ${#targets[@]} -gt 0 ]] || targets=(input_script sim_options settings_text history sound_vetting)
 
 clang=$(command -v clang++ || command -v clang++-14 || true)
 if [[ -z $clang ]]; then
@@ -24,11 +24,15 @@ declare -A sources=(
     [input_script]="tests/fuzz/input_script_check.cpp src/sim/input_script.cpp src/replay/input_words.cpp
                     src/replay/quote.cpp"
     [sim_options]="tests/fuzz/sim_options_check.cpp src/sim/options.cpp src/replay/quote.cpp"
-    [settings_text]="tests/fuzz/settings_text_check.cpp src/platform/sdl/player_settings.cpp"
+    [settings_text]="tests/fuzz/settings_text_check.cpp src/platform/sdl/player_settings.cpp
+                     src/platform/sdl/vital_keys.cpp"
+    [history]="tests/fuzz/history_check.cpp src/replay/records.cpp src/replay/words.cpp
+               src/replay/input_words.cpp src/replay/quote.cpp"
     [sound_vetting]="tests/fuzz/sound_vetting_check.cpp src/platform/sound_vetting/sound_vetting.cpp"
 )
 declare -A checks=([input_script]=CheckInputScript [sim_options]=CheckSimOptions
-                   [settings_text]=CheckSettingsText [sound_vetting]=CheckSoundVetting)
+                   [settings_text]=CheckSettingsText [history]=CheckHistory
+                   [sound_vetting]=CheckSoundVetting)
 # The mixer and its decoders are the system's, uninstrumented; a sound file
 # of a few frames is a few kilobytes.
 # SDL's key and button names are the system's too.
