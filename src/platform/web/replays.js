@@ -13,6 +13,8 @@ const PyroskipReplays = (() => {
     const WatchKey = 'pyroskip.watch';
     const WatchNameKey = 'pyroskip.watch.name';
     const Levels = 5;
+    // The longest game a record holds, as the desktop's history bounds it.
+    const MaxTenths = 99999;
     // As the runners: a longer file is no replay.
     const MaxReplayBytes = 16 * 1024 * 1024;
 
@@ -36,7 +38,8 @@ const PyroskipReplays = (() => {
         return g && typeof g.date === 'string' && /^\d{4}-\d\d-\d\dT\d\d:\d\d:\d\d$/.test(g.date) &&
             Number.isInteger(g.level) && g.level >= 1 && g.level <= Levels &&
             typeof g.auto === 'boolean' && typeof g.won === 'boolean' &&
-            Number.isInteger(g.tenths) && g.tenths >= 0 && Number.isInteger(g.hits) &&
+            Number.isInteger(g.tenths) && g.tenths >= 0 && g.tenths <= MaxTenths &&
+            Number.isInteger(g.hits) &&
             g.hits >= 0 && g.hits <= 5 && typeof g.replay === 'string';
     }
 
