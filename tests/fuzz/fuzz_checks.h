@@ -1,5 +1,5 @@
 // Properties that must hold for any input, of the runner's two parsers, the
-// window's settings file and the sound vetting with the mixer's loader
+// window's settings file, the player's history and the sound vetting with the mixer's loader
 // behind it: the fuzz targets
 // and the replay test both run them. Each returns nullptr when
 // the input passes, else the broken property.

@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
-# Builds the libFuzzer targets (the runner's parsers, the sound vetting with
-# the mixer's loader behind it) with clang and runs each for a bounded time,
+# Builds the libFuzzer targets (the runner's parsers, the settings file, the
+# history of games, the sound vetting with the mixer's loader behind it) with clang and runs each for a bounded time,
 # starting from the corpus in tests/fuzz/corpus.
 # New finds go to OUT/corpus, crashing inputs to OUT/artifacts.
 # Usage: run_fuzz.sh [OUT-DIR [SECONDS [TARGET...]]]
