@@ -179,6 +179,7 @@ TEST_F(UserRecordsTest, AHistoryAtItsLimitDropsItsOldestGamesAndStillReads) {
     }
     const std::string err = testing::internal::GetCapturedStderr();
     EXPECT_NE(err.find("the oldest"), std::string::npos) << err;
+    EXPECT_GE(records.leftOut, 1u);
     EXPECT_LE(Contents(folder / "history.txt").size(), MaxHistoryBytes);
     const std::vector<GameRecord> read = HistoryOnDisk(folder);
     ASSERT_GT(read.size(), 3u);

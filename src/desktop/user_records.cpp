@@ -126,6 +126,7 @@ bool WriteHistoryWith(UserRecords* records, const GameRecord& game) {
                               " cannot be read, so the game is not added to them");
     } else if (!records->broken || SetBrokenHistoryAside(records)) {
         const size_t dropped = DropOldestRecords(&records->games);
+        records->leftOut = dropped;
         if (dropped > 0) {
             std::fprintf(stderr,
                          "pyroskip: your records %s: the oldest %zu games are left out, to keep "

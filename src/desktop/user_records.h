@@ -21,6 +21,8 @@ struct UserRecords {
     GameRecord lastGame;
     // Its replay is not saved yet.
     bool lastUnsaved;
+    // The oldest games the last write left out to keep the history readable.
+    size_t leftOut;
 };
 
 // Reads the history; a broken one is one line on stderr.

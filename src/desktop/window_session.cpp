@@ -39,6 +39,9 @@ void ShowRecords() {
 void OnGameFinished() {
     if (!AddGameRecord(&userRecords, RecordOfGame(recorder.watch.lastFinished, LocalDate()))) {
         ShowNotice("Records not kept: " + LastUserFileProblem());
+    } else if (userRecords.leftOut > 0) {
+        ShowNotice("Your records are full: the oldest " + std::to_string(userRecords.leftOut) +
+                   " games are left out");
     }
     ShowRecords();
 }
