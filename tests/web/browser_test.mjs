@@ -707,6 +707,18 @@ test('the web app keeps its offline copy: after an offline reload the title is t
     await context.close();
 });
 
+test('stored records read only with a survival a game can have', async () => {
+    const game = (tenths) => JSON.stringify({ version: 1, games: [{ date: '2026-12-15T18:35:02',
+        level: 1, auto: false, won: false, tenths, hits: 5, replay: '' }] });
+    for (const [tenths, shown] of [[600, '60.0 s'], [99999, '9999.9 s'], [100000, '-'], [1e308, '-']]) {
+        const page = await openPage('?test', { records: game(tenths) });
+        const best = await page.evaluate(() =>
+            document.querySelector('#records').rows[1].cells[3].textContent);
+        assert.equal(best, shown, `tenths ${tenths}`);
+        await page.context().close();
+    }
+});
+
 test('a game saved by the page verifies with the native runner, plays back on the page to the runner\'s picture and is kept in the records; a cut copy is refused',
     async () => {
         // Stored records that do not read, set aside once a game is finished.
