@@ -51,7 +51,12 @@ void ShowNotice(const std::string& text) {
 }
 
 void OnGameFinished() {
-    AddGameRecord(&userRecords, RecordOfGame(recorder.watch.lastFinished, LocalDate()));
+    if (!AddGameRecord(&userRecords, RecordOfGame(recorder.watch.lastFinished, LocalDate()))) {
+        ShowNotice("Records not kept: " + LastUserFileProblem());
+    } else if (userRecords.leftOut > 0) {
+        ShowNotice("Your records are full: the oldest " + std::to_string(userRecords.leftOut) +
+                   " games are left out");
+    }
     ShowRecords();
 }
 
@@ -66,17 +71,17 @@ void SaveLastGame() {
         return;
     }
     if (!userRecords.lastUnsaved) {
-        ShowNotice("Replay already saved: " + userRecords.games.back().replay);
+        ShowNotice("Replay already saved: " + userRecords.lastGame.replay);
         return;
     }
     const std::string path = SaveLastReplay(&userRecords, FinishedGameReplay(recorder));
     if (path.empty()) {
-        ShowNotice("The replay could not be saved (see the terminal)");
+        ShowNotice("Replay not saved: " + LastUserFileProblem());
         return;
     }
-    std::printf("pyroskip: replay saved to %s\n", path.c_str());
+    std::printf("pyroskip: replay saved to %s\n", ShownUserPath(path).c_str());
     std::fflush(stdout);
-    ShowNotice("Replay saved: " + path);
+    ShowNotice("Replay saved: " + ShownUserPath(path));
     ShowRecords();
 }
 
@@ -108,11 +113,11 @@ std::string ReportPlayback(const std::string& path) {
         std::fprintf(stderr,
                      "pyroskip: %s: checksum differs at frame %lld: the game does not play as "
                      "recorded\n",
-                     path.c_str(), static_cast<long long>(player.firstBadFrame));
+                     ShownUserPath(path).c_str(), static_cast<long long>(player.firstBadFrame));
         return "This replay does not play as recorded";
     }
     const std::string outcome = DescribeOutcome(player.watch);
-    std::printf("pyroskip: %s: played: %s\n", path.c_str(), outcome.c_str());
+    std::printf("pyroskip: %s: played: %s\n", ShownUserPath(path).c_str(), outcome.c_str());
     std::fflush(stdout);
     return "Replay over: " + outcome + ". Escape quits.";
 }
@@ -142,7 +147,7 @@ bool TakeDroppedReplay(std::string* path) {
     if (error.empty()) {
         return true;
     }
-    std::fprintf(stderr, "pyroskip: %s: %s\n", path->c_str(), error.c_str());
+    std::fprintf(stderr, "pyroskip: %s: %s\n", ShownUserPath(*path).c_str(), error.c_str());
 #ifdef _WIN32
     const size_t slash = path->find_last_of("\\/");
 #else
@@ -239,7 +244,7 @@ bool RecordPathUsable(const std::string& path) {
     const char* problem = nullptr;
     if (!ReadWholeFile(path.c_str(), 0, RegularFile, &bytes, &problem) && problem != RegularFile &&
         problem != NoSuchFile) {
-        std::fprintf(stderr, "pyroskip: --record %s: %s\n", path.c_str(), problem);
+        std::fprintf(stderr, "pyroskip: --record %s: %s\n", ShownUserPath(path).c_str(), problem);
         return false;
     }
     // A folder that is not there would lose the whole session at its end.
@@ -251,7 +256,8 @@ bool RecordPathUsable(const std::string& path) {
     const std::string folder =
         slash == std::string::npos ? "." : (slash == 0 ? path.substr(0, 1) : path.substr(0, slash));
     if (!UserFileExists(folder)) {
-        std::fprintf(stderr, "pyroskip: --record %s: no folder %s\n", path.c_str(), folder.c_str());
+        std::fprintf(stderr, "pyroskip: --record %s: no folder %s\n", ShownUserPath(path).c_str(),
+                     ShownUserPath(folder).c_str());
         return false;
     }
     return true;
@@ -296,7 +302,8 @@ int RunWindowSession(const std::string& recordPath) {
     ShutdownPlatform();
     int status = 0;
     if (!recordPath.empty() && !SessionRecorded(recorder)) {
-        std::fprintf(stderr, "pyroskip: --record %s: %s; nothing written\n", recordPath.c_str(),
+        std::fprintf(stderr, "pyroskip: --record %s: %s; nothing written\n",
+                     ShownUserPath(recordPath).c_str(),
                      recorder.full ? "the session outgrew the recorder" : "no frame was played");
         status = SessionWriteFailed;
     } else if (!recordPath.empty() && !WriteFileAtomically(recordPath, SessionReplay(recorder))) {
@@ -313,7 +320,7 @@ int RunWindowSession(const std::string& recordPath) {
 int PlayReplayInWindow(const std::string& path) {
     const std::string error = LoadReplay(path, &replay);
     if (!error.empty()) {
-        std::fprintf(stderr, "pyroskip: %s: %s\n", path.c_str(), error.c_str());
+        std::fprintf(stderr, "pyroskip: %s: %s\n", ShownUserPath(path).c_str(), error.c_str());
         return SessionBadFile;
     }
     return PlayLoadedReplay(path);

@@ -3,6 +3,7 @@
 #include <cstring>
 
 #include "front/key_names.h"
+#include "front/vital_keys.h"
 
 const char* const ActionNames[ActionCount] = {"left", "right", "down",  "up",  "jump",
                                               "slow", "auto",  "pause", "mute"};
@@ -306,6 +307,7 @@ SettingsReading ReadSettingsText(const std::string& text, const PlayerSettings& 
             ++reading.badLines;
         }
     }
+    KeepVitalKeys(reading.settings.keys);
     return reading;
 }
 

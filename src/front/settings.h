@@ -106,6 +106,8 @@ constexpr int MaxSettingsBytes = 64 * 1024;
 
 // What reading a text gave: the settings over `base`, and the lines (1, 2,
 // ...) that could not be read, whose settings keep their `base` values.
+// Pause and jump keep a key of their own whatever the text binds
+// (vital_keys.h).
 constexpr int MaxBadLinesNamed = 5;
 struct SettingsReading {
     PlayerSettings settings;

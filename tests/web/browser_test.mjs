@@ -794,6 +794,21 @@ test('the web app keeps its offline copy: after an offline reload the title is t
     await context.close();
 });
 
+test('stored records read only with a survival a game can have', async () => {
+    const game = (tenths) => JSON.stringify({ version: 1, games: [{ date: '2026-12-15T18:35:02',
+        level: 1, auto: false, won: false, tenths, hits: 5, replay: '' }] });
+    for (const [tenths, taken] of [[99999, true], [100000, false]]) {
+        const page = await openPage('?test', { records: { 'pyroskip.records': game(tenths) } });
+        const shown = await page.textContent('#records');
+        if (taken) {
+            assert.match(shown, /^\s*1\s+1\s+0\s+9999\.9 s\s/m, `tenths ${tenths}`);
+        } else {
+            assert.doesNotMatch(shown, /^\s*1\s+1\s/m, `tenths ${tenths}`);
+        }
+        await page.context().close();
+    }
+});
+
 test('a game saved by the page verifies with the native runner, plays back on the page to the runner\'s picture and is kept in the records; a cut copy is refused',
     async () => {
         // Stored records that do not read, set aside once a game is finished.

@@ -14,6 +14,7 @@
 #include "platform/core/system_language.h"
 #include "platform/sdl/backend.h"
 #include "platform/sdl/file_read.h"
+#include "platform/sdl/settings_write.h"
 #include "platform/sdl/user_files.h"
 
 namespace {
@@ -23,6 +24,9 @@ std::string fileFolder;
 std::string filePath;
 // A settings file, readable or not, is there.
 bool fileThere = false;
+// The file as this run last read or wrote it: what differs from it in the
+// front end's kept settings is what this run's player changed.
+PlayerSettings loaded = DefaultPlayerSettings();
 bool quitAsked = false;
 SaveAsked saveAsked = SaveNotAsked;
 
@@ -47,17 +51,18 @@ void LoadPlayerSettings() {
             fileThere = true;
             std::fprintf(stderr,
                          "pyroskip: settings file %s cannot be read (%s); the defaults apply\n",
-                         filePath.c_str(), problem);
+                         ShownUserPath(filePath).c_str(), problem);
         }
     }
     const SettingsReading reading = LoadFrontSettings(&frontEnd, read ? text.c_str() : nullptr);
+    loaded = frontEnd.kept;
     // A run that knows no folder keeps nothing.
     frontEnd.storesSettings = !filePath.empty();
     frontEnd.escapeQuits = true;
     if (reading.badLines > 0) {
         std::fprintf(stderr,
                      "pyroskip: settings file %s: %s cannot be read; the defaults apply there\n",
-                     filePath.c_str(), BadLinesText(reading).c_str());
+                     ShownUserPath(filePath).c_str(), BadLinesText(reading).c_str());
     }
     ServeFrontRequests();
     SetWindowStart(frontEnd.settings.scale, frontEnd.settings.fullscreen);
@@ -99,8 +104,11 @@ void ServeFrontRequests() {
     } else if (asked.saveReplayKey && saveAsked == SaveNotAsked) {
         saveAsked = SaveAskedByKey;
     }
-    if (asked.storeSettings && !filePath.empty() && MakeUserDir(fileFolder)) {
-        WriteFileAtomically(filePath, frontEnd.storedText);
+    // Written over what another copy of the game may have stored meanwhile.
+    if (asked.storeSettings && !filePath.empty() &&
+        (!MakeUserDir(fileFolder) ||
+         !WriteMergedSettings(fileFolder, filePath, &loaded, &frontEnd.kept))) {
+        ShowFrontNotice(&frontEnd, "Settings not kept: " + LastUserFileProblem());
     }
 }
 

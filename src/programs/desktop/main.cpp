@@ -8,6 +8,7 @@
 #include "front/settings.h"
 #include "platform.h"
 #include "platform/window_api/window_api.h"
+#include "replay/quote.h"
 #include "shell.h"
 
 namespace {
@@ -139,7 +140,8 @@ int main(int argc, char** argv) {
             (record ? recordPath : replayPath) = argv[++i];
             continue;
         }
-        std::fprintf(stderr, "pyroskip: unknown option '%s' (see --help)\n", argv[i]);
+        std::fprintf(stderr, "pyroskip: unknown option '%s' (see --help)\n",
+                     Quoted(argv[i]).c_str());
         return Refused(ExitBadOption);
     }
     if (!recordPath.empty() && !replayPath.empty()) {

@@ -14,6 +14,7 @@
 #include "front/front.h"
 #include "front/key_names.h"
 #include "front/overlay_shrink.h"
+#include "front/settings_merge.h"
 #include "page_session.h"
 #include "platform.h"
 #include "platform/core/pad_dead_zone.h"
@@ -189,8 +190,8 @@ PYROSKIP_EXPORT("pyroskip_front_settings_stored") void PyroskipFrontSettingsStor
 // store instead, with only what this tab changed changed in it.
 PYROSKIP_EXPORT("pyroskip_front_settings_to_store")
 const char* PyroskipFrontSettingsToStore(int hasText) {
-    PlayerSettings merged = StoredSettings(hasText);
-    KeepChanges(page.stored, frontEnd.kept, &merged);
+    const PlayerSettings merged =
+        MergeSettings(page.stored, frontEnd.kept, StoredSettings(hasText));
     frontEnd.kept = merged;
     page.stored = merged;
     return Out(SettingsText(merged));
