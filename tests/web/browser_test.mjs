@@ -719,8 +719,8 @@ test('a first visit shows the warning over a still game, in the browser\'s langu
         await page.waitForSelector('body[data-ready="1"]');
         await run(page, 0.3);
         const again = await state(page);
-        assert.ok(!again.paused && !again.overlayShown, 'the first start showed again');
-        assert.ok(again.framesRun > 0);
+        // The title's prompts may show over it; the first start would hold the game still.
+        assert.ok(!again.paused && again.framesRun > 0, 'the first start showed again');
         await page.context().close();
     });
 
