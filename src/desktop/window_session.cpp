@@ -67,7 +67,7 @@ void SaveLastGame() {
         return;
     }
     if (!FinishedGameFits(recorder)) {
-        ShowNotice("The last game began over an hour into the session: too late for a replay");
+        ShowNotice(TooLateForAReplay);
         return;
     }
     if (!userRecords.lastUnsaved) {

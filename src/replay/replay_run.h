@@ -101,6 +101,9 @@ bool SessionRecorded(const ReplayRecorder& recorder);
 // Whether the last finished game began early enough in the session for its
 // run-up to fit in a replay (MaxRunUpFrames).
 bool FinishedGameFits(const ReplayRecorder& recorder);
+// What the player is told of a finished game that does not fit.
+constexpr const char* TooLateForAReplay =
+    "The last game began over an hour into the session: too late for a replay";
 std::string FinishedGameReplay(const ReplayRecorder& recorder);
 std::string SessionReplay(const ReplayRecorder& recorder);
 

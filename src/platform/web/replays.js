@@ -292,11 +292,10 @@ const PyroskipReplays = (() => {
                 gameFinished = true;
                 saveRecords();
                 showRecords();
-                // A game that began over an hour into the session keeps no replay.
-                const kept = readText(exports().pyroskip_kept_replay()) !== '';
-                saveButton.disabled = !kept;
-                if (!kept) {
-                    hooks.problem('That game began over an hour into the session: too late for a replay.');
+                const problem = readText(exports().pyroskip_kept_replay_problem());
+                saveButton.disabled = problem !== '';
+                if (problem !== '') {
+                    hooks.problem(`${problem}.`);
                     gameFinished = false;
                 }
             },

@@ -87,6 +87,11 @@ PYROSKIP_EXPORT("pyroskip_kept_replay") const char* PyroskipKeptReplay() {
     return Out(kept ? FinishedGameReplay(recorder) : "");
 }
 
+// Why the last finished game keeps no replay: "" when it keeps one.
+PYROSKIP_EXPORT("pyroskip_kept_replay_problem") const char* PyroskipKeptReplayProblem() {
+    return Out(HasFinishedGame(recorder) && !FinishedGameFits(recorder) ? TooLateForAReplay : "");
+}
+
 // Reads the buffer as a replay: "" when it is one, else why not.
 PYROSKIP_EXPORT("pyroskip_watch_load") const char* PyroskipWatchLoad() {
     std::string error;
