@@ -36,6 +36,25 @@ constexpr int PageBoardLength = 20;
 // A run nobody is waiting for (its server died) is taken after this long.
 constexpr int OrphanSeconds = 2;
 
+// A PostgreSQL URI with a password in it: "user:secret@" before the host, or
+// a password parameter.
+bool UriHoldsPassword(const std::string& db) {
+    const size_t scheme = db.find("://");
+    if (scheme == std::string::npos) {
+        return false;
+    }
+    const size_t hostEnd = db.find_first_of("/?", scheme + 3);
+    const std::string authority = db.substr(
+        scheme + 3, hostEnd == std::string::npos ? std::string::npos : hostEnd - scheme - 3);
+    const size_t at = authority.rfind('@');
+    if (at != std::string::npos && authority.substr(0, at).find(':') != std::string::npos) {
+        return true;
+    }
+    const size_t query = db.find('?');
+    return query != std::string::npos && (db.find("?password=", query) != std::string::npos ||
+                                          db.find("&password=", query) != std::string::npos);
+}
+
 bool ParseNumber(const char* text, int low, int high, int* value) {
     char* end = nullptr;
     errno = 0;
@@ -217,6 +236,12 @@ bool ParseBoardOptions(int argc, const char* const* argv, BoardOptions* options,
             }
             options->host.assign(value, colon);
         } else if (name == "--db") {
+            if (UriHoldsPassword(value)) {
+                *error =
+                    "--db: a password in the URI is seen by every user of the machine; "
+                    "put it in ~/.pgpass or PGPASSWORD instead";
+                return false;
+            }
             options->db = value;
         } else {
             int* field = name == "--rate"      ? &options->requestsPerMinute

@@ -9,6 +9,7 @@
 #include <map>
 #include <mutex>
 
+#include "board/server.h"
 #include "board_fixture.h"
 
 namespace {
@@ -388,6 +389,35 @@ TEST_F(BoardPostgresTest, ARunTakenByAServerThatDiesIsJudgedOnceByAnother) {
     EXPECT_EQ(Post(b, "again", body).status, 200);
     EXPECT_EQ(postgres->Sql("killed", "SELECT verifications FROM runs"), "1");
     b.Stop();
+}
+
+}  // namespace
+
+namespace {
+
+// A password on the command line is seen by every user of the machine: the
+// board refuses it and names where it belongs.
+TEST(BoardOptions, APasswordInTheDatabaseUriIsRefused) {
+    const struct {
+        const char* db;
+        bool refused;
+    } cases[] = {
+        {"postgresql://board:secret@db.example/boards", true},
+        {"postgres://board:secret@db.example:5432/boards", true},
+        {"postgresql://db.example/boards?user=board&password=secret", true},
+        {"postgresql://board@db.example/boards", false},
+        {"postgresql://db.example:5432/boards?sslmode=require", false},
+        {"boards:1.sqlite", false},
+    };
+    for (const auto& c : cases) {
+        const char* argv[] = {"pyroskip-board", "--db", c.db};
+        BoardOptions options;
+        bool help = false;
+        std::string error;
+        EXPECT_EQ(ParseBoardOptions(3, argv, &options, &help, &error), !c.refused) << c.db;
+        EXPECT_EQ(error.find("PGPASSWORD") != std::string::npos, c.refused)
+            << c.db << ": " << error;
+    }
 }
 
 }  // namespace
