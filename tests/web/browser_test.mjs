@@ -580,6 +580,38 @@ test('P, the pause button and pad Start freeze the game and its picture; what is
         }
     });
 
+test('paused with no pad the loop stops; the menu still answers, a mark still goes, a pad wakes it',
+    async () => {
+        const page = await openPage('?seed=8', { fakeDisplay: true });
+        await run(page, 0.3);
+        await page.keyboard.press('KeyP');
+        await run(page, 0.1);
+        assert.equal((await state(page)).looping, false, 'the loop runs on under the menu');
+        const frames = await framesRun(page);
+        // A menu move and C's mark reach the overlay with no frame of the display; the mark goes.
+        let shown = (await state(page)).overlaysShown;
+        await page.keyboard.press('ArrowDown');
+        assert.ok((await state(page)).overlaysShown > shown, 'the menu did not move');
+        shown = (await state(page)).overlaysShown;
+        await page.keyboard.press('KeyC');
+        assert.ok((await state(page)).overlaysShown > shown, 'no mark for C');
+        shown = (await state(page)).overlaysShown;
+        await page.waitForFunction((n) => window.pyroskip.state().overlaysShown > n, shown,
+            { polling: 100, timeout: 5000 });
+        assert.ok((await state(page)).paused);
+        // A pad connecting keeps the loop going for its menu moves.
+        await page.evaluate(fakePad);
+        await page.evaluate(() => window.dispatchEvent(new Event('gamepadconnected')));
+        await run(page, 0.2);
+        assert.equal((await state(page)).looping, true, 'a pad did not wake the loop');
+        assert.equal(await framesRun(page), frames, 'frames ran while paused');
+        await page.keyboard.press('KeyP');
+        await run(page, 0.5);
+        assert.ok((await framesRun(page)) >= frames + 29, 'the game did not go on');
+        assert.deepEqual(page.problems, []);
+        await page.context().close();
+    });
+
 test('M and the mute button fade the sound out and in; the music keeps playing silently', async () => {
     const page = await openPage('?seed=8');
     await page.keyboard.press('KeyQ');
