@@ -87,6 +87,17 @@
     // ---- Input --------------------------------------------------------------
     let touchBits = 0;
     let touchTapped = 0;
+    const touchOnly = matchMedia('(hover: none) and (pointer: coarse)').matches ||
+        params.has('touch');
+    // ▲ and A set up the next game: they show on the title only.
+    let touchOnTitle = null;
+    function showTouchScreen() {
+        const onTitle = instance.exports.pyroskip_screen() === 0;
+        if (onTitle !== touchOnTitle) {
+            touchOnTitle = onTitle;
+            document.getElementById('touch')?.classList.toggle('playing', !onTitle);
+        }
+    }
 
     function firstPad() {
         const pads = navigator.getGamepads ? navigator.getGamepads() : [];
@@ -151,8 +162,6 @@
         if (!pad) {
             return;
         }
-        const touchOnly = matchMedia('(hover: none) and (pointer: coarse)').matches ||
-            params.has('touch');
         pad.hidden = !touchOnly;
         pad.querySelector('[data-page=pause]').addEventListener('pointerdown', (event) => {
             event.preventDefault();
@@ -579,6 +588,7 @@
         }
         frameSoundTime = 0;
         if (ran) {
+            showTouchScreen();
             show();
         }
     }
@@ -708,7 +718,13 @@
     // The picture keeps 4:3, as large as fits, centred on black; 1:1 at the
     // top left in an 800 x 600 window. The words go beside it when the window
     // has this much room to spare at the side, else below it.
+    // The picture gives up to this share of its width to make that room.
     const SideWordsWidth = 280;
+    const SideWordsShrink = 0.85;
+    // Held sideways, the touch buttons stand in the black at the picture's
+    // sides when each side has this much (their full size needs SideButtonsWidth).
+    const SideButtonsLeast = 110;
+    const SideButtonsWidth = 176;
     const layout = document.getElementById('layout');
     const stage = document.getElementById('stage');
     // Each picture is scaled through two canvases of its own: the game's
@@ -732,10 +748,16 @@
     let place = { x: 0, y: 0, width: Width, height: Height, scale: 1 };
 
     function fitStage() {
-        const side = innerWidth - Math.floor(innerHeight * Width / Height) >= SideWordsWidth;
+        const fullWidth = Math.floor(innerHeight * Width / Height);
+        const bar = (innerWidth - fullWidth) / 2;
+        const touchSide = touchOnly && bar >= SideButtonsLeast;
+        const sideWidth = Math.min(fullWidth, innerWidth - SideWordsWidth);
+        const side = !touchSide && sideWidth >= fullWidth * SideWordsShrink;
         layout.classList.toggle('side', side);
-        stage.style.width = `${side ? Math.floor(innerHeight * Width / Height) : innerWidth}px`;
+        stage.style.width = `${side ? sideWidth : innerWidth}px`;
         stage.style.height = `${innerHeight}px`;
+        document.getElementById('touch')?.style.setProperty('--u',
+            String(touchSide ? Math.min(1, bar / SideButtonsWidth) : 1));
     }
 
     // The canvases cover the stage pixel for pixel in device pixels, so that
