@@ -342,9 +342,11 @@ TEST_F(FrontTest, NoticesAndMarksShowForAMomentAndThenGo) {
     EXPECT_EQ(picture.pixels[5 * ScreenWidth + 5], 0u) << "play is not dimmed";
     EXPECT_EQ(picture.pixels[layout::MuteMarkY * ScreenWidth + layout::MuteMarkX],
               layout::BorderColor);
+    EXPECT_EQ(FrontNextChange(front), 10000 + MarkMilliseconds);
     uint64_t before = front.revision;
     FrontTick(&front, 10000 + MarkMilliseconds);
     EXPECT_GT(front.revision, before) << "the mark's end is a change to show";
+    EXPECT_EQ(FrontNextChange(front), 10000 + NoticeMilliseconds);
     before = front.revision;
     FrontTick(&front, 10000 + NoticeMilliseconds - 1);
     EXPECT_EQ(front.revision, before);
@@ -352,6 +354,7 @@ TEST_F(FrontTest, NoticesAndMarksShowForAMomentAndThenGo) {
     FrontTick(&front, 10000 + NoticeMilliseconds);
     EXPECT_GT(front.revision, before);
     EXPECT_FALSE(FrontOverlayShown(front));
+    EXPECT_EQ(FrontNextChange(front), 0) << "nothing left to go";
     // Muted and paused, the mark stays.
     Keys({'p'});
     FrontTick(&front, 100000);

@@ -369,6 +369,16 @@ void FrontTick(FrontState* front, int64_t nowMilliseconds) {
     }
 }
 
+int64_t FrontNextChange(const FrontState& front) {
+    int64_t next = 0;
+    for (const int64_t until : {front.noticeUntil, front.muteMarkUntil, front.toggleMarkUntil}) {
+        if (until > front.now && (next == 0 || until < next)) {
+            next = until;
+        }
+    }
+    return next;
+}
+
 bool FrontKeyDown(FrontState* front, int32_t code, bool repeat, bool alt) {
     NoteInputFrom(front, false);
     if (front->firstStart) {

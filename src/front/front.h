@@ -96,6 +96,10 @@ void ReportFullscreen(FrontState* front, bool on);
 // ---- Events --------------------------------------------------------------------
 // The platform's clock, before the events of a poll: notices and marks expire.
 void FrontTick(FrontState* front, int64_t nowMilliseconds);
+// The clock's next time at which a notice or mark shown now goes (a
+// backend that stops polling while the game stands still wakes then), or 0
+// when none will.
+int64_t FrontNextChange(const FrontState& front);
 // A key went down (a code of key_names.h); `repeat` for the key's own
 // repeats, `alt` while Alt is held. True when the front end took it: the
 // game's Escape (quit from play) is the only key it leaves.

@@ -512,6 +512,57 @@ test('the words sit beside or below the picture, never over it', async () => {
     }
 });
 
+// The picture's rect in the page: 4:3, as large as fits, centred on the canvas.
+function pictureRect(canvas) {
+    const scale = Math.min(canvas.width / 800, canvas.height / 600);
+    const width = 800 * scale;
+    const height = 600 * scale;
+    const left = canvas.left + (canvas.width - width) / 2;
+    const top = canvas.top + (canvas.height - height) / 2;
+    return { left, top, right: left + width, bottom: top + height };
+}
+const overlaps = (a, b) => a.left < b.right && b.left < a.right && a.top < b.bottom && b.top < a.bottom;
+const rectsOf = (page, selector) => page.evaluate((s) => [...document.querySelectorAll(s)]
+    .map((e) => ({ name: e.getAttribute('aria-label') || e.id, ...e.getBoundingClientRect().toJSON() }))
+    .filter((r) => r.width > 0), selector);
+
+test('a phone held sideways has its buttons beside the picture, ▲ and A on the title only', async () => {
+    const page = await openPage('?seed=1', { viewport: { width: 844, height: 390 }, hasTouch: true,
+        isMobile: true, fakeDisplay: true });
+    await run(page, 0.2);
+    const picture = pictureRect((await rectsOf(page, '#screen'))[0]);
+    const shownOn = async (screen) => {
+        const buttons = await rectsOf(page, '#touch button');
+        for (const button of buttons) {
+            assert.ok(!overlaps(button, picture), `${screen}: ${button.name} lies over the picture`);
+            assert.ok(button.left >= 0 && button.right <= 844 && button.top >= 0 && button.bottom <= 390,
+                `${screen}: ${button.name} is off the screen`);
+        }
+        return buttons.map((b) => b.name).sort();
+    };
+    const all = ['auto', 'corridor on', 'down', 'jump / start', 'left', 'pause', 'right'];
+    assert.deepEqual(await shownOn('title'), all);
+    await page.tap('#touch .jump');
+    await run(page, 0.3);
+    assert.equal((await state(page)).screen, Play);
+    assert.deepEqual(await shownOn('play'), all.filter((n) => n !== 'auto' && n !== 'corridor on'));
+    await page.context().close();
+});
+
+test('in a 1280 x 800 window every control of the page is in view beside the picture', async () => {
+    const page = await openPage('?test&seed=1', { viewport: { width: 1280, height: 800 } });
+    const picture = pictureRect((await rectsOf(page, '#screen'))[0]);
+    assert.ok(picture.right - picture.left >= 0.85 * 1066, 'the picture gave up too much');
+    const controls = await rectsOf(page, '#page-controls button, #page-controls label');
+    assert.ok(controls.length >= 5);
+    for (const control of controls) {
+        assert.ok(control.left >= 0 && control.right <= 1280 && control.top >= 0 && control.bottom <= 800,
+            `${control.name} at ${control.left}, ${control.top} is out of view`);
+        assert.ok(!overlaps(control, picture), `${control.name} lies over the picture`);
+    }
+    await page.context().close();
+});
+
 // ---- Pause, mute and settings ----------------------------------------------
 
 const run = (page, seconds) => page.evaluate((s) => window.fakeDisplay.run(s, 60), seconds);
@@ -578,6 +629,38 @@ test('P, the pause button and pad Start freeze the game and its picture; what is
             assert.deepEqual(page.problems, []);
             await page.context().close();
         }
+    });
+
+test('paused with no pad the loop stops; the menu still answers, a mark still goes, a pad wakes it',
+    async () => {
+        const page = await openPage('?seed=8', { fakeDisplay: true });
+        await run(page, 0.3);
+        await page.keyboard.press('KeyP');
+        await run(page, 0.1);
+        assert.equal((await state(page)).looping, false, 'the loop runs on under the menu');
+        const frames = await framesRun(page);
+        // A menu move and C's mark reach the overlay with no frame of the display; the mark goes.
+        let shown = (await state(page)).overlaysShown;
+        await page.keyboard.press('ArrowDown');
+        assert.ok((await state(page)).overlaysShown > shown, 'the menu did not move');
+        shown = (await state(page)).overlaysShown;
+        await page.keyboard.press('KeyC');
+        assert.ok((await state(page)).overlaysShown > shown, 'no mark for C');
+        shown = (await state(page)).overlaysShown;
+        await page.waitForFunction((n) => window.pyroskip.state().overlaysShown > n, shown,
+            { polling: 100, timeout: 5000 });
+        assert.ok((await state(page)).paused);
+        // A pad connecting keeps the loop going for its menu moves.
+        await page.evaluate(fakePad);
+        await page.evaluate(() => window.dispatchEvent(new Event('gamepadconnected')));
+        await run(page, 0.2);
+        assert.equal((await state(page)).looping, true, 'a pad did not wake the loop');
+        assert.equal(await framesRun(page), frames, 'frames ran while paused');
+        await page.keyboard.press('KeyP');
+        await run(page, 0.5);
+        assert.ok((await framesRun(page)) >= frames + 29, 'the game did not go on');
+        assert.deepEqual(page.problems, []);
+        await page.context().close();
     });
 
 test('M and the mute button fade the sound out and in; the music keeps playing silently', async () => {

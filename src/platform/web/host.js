@@ -25,7 +25,11 @@
     const params = new URLSearchParams(location.search);
     const canvas = document.getElementById('screen');
     const context = canvas.getContext('2d', { alpha: false });
-    const image = context.createImageData(Width, Height);
+    // The picture shown: the module's own pixels, put on the canvas straight
+    // from its memory, or one a test gave.
+    const givenImage = context.createImageData(Width, Height);
+    let image = givenImage;
+    let moduleImage = null;
 
     // ---- Storage ---------------------------------------------------------------
     let storage = null;
@@ -83,6 +87,17 @@
     // ---- Input --------------------------------------------------------------
     let touchBits = 0;
     let touchTapped = 0;
+    const touchOnly = matchMedia('(hover: none) and (pointer: coarse)').matches ||
+        params.has('touch');
+    // ▲ and A set up the next game: they show on the title only.
+    let touchOnTitle = null;
+    function showTouchScreen() {
+        const onTitle = instance.exports.pyroskip_screen() === 0;
+        if (onTitle !== touchOnTitle) {
+            touchOnTitle = onTitle;
+            document.getElementById('touch')?.classList.toggle('playing', !onTitle);
+        }
+    }
 
     function firstPad() {
         const pads = navigator.getGamepads ? navigator.getGamepads() : [];
@@ -91,8 +106,7 @@
 
     // The pad as the module takes it: a bit per standard-mapping button, the
     // left stick in whole steps.
-    function pollPad(now) {
-        const pad = firstPad();
+    function pollPad(now, pad) {
         let buttons = 0;
         pad?.buttons.forEach((button, i) => {
             if (button.pressed && i < 32) {
@@ -101,12 +115,18 @@
         });
         const axis = (i) => Math.max(-32768, Math.min(32767, Math.round((pad?.axes[i] || 0) * 32767)));
         instance.exports.pyroskip_front_poll(now, buttons >>> 0, axis(0), axis(1));
+        polledAt = { now, ms: performance.now() };
     }
 
     function key(event, down) {
         if (!instance) {
             return 0;
         }
+        if (down && !event.repeat) {
+            pressMs = event.timeStamp;
+            pressSoundMs = null;
+        }
+        frontClock();
         passText(event.code);
         const used = instance.exports.pyroskip_front_key(down ? 1 : 0, event.repeat ? 1 : 0,
             event.altKey ? 1 : 0);
@@ -131,6 +151,7 @@
 
     function togglePause() {
         if (instance) {
+            frontClock();
             instance.exports.pyroskip_front_toggle_pause();
             afterEvents();
         }
@@ -141,8 +162,6 @@
         if (!pad) {
             return;
         }
-        const touchOnly = matchMedia('(hover: none) and (pointer: coarse)').matches ||
-            params.has('touch');
         pad.hidden = !touchOnly;
         pad.querySelector('[data-page=pause]').addEventListener('pointerdown', (event) => {
             event.preventDefault();
@@ -174,7 +193,14 @@
 
     // ---- Sound --------------------------------------------------------------
     const AudioContextClass = window.AudioContext || window.webkitAudioContext;
-    const audio = AudioContextClass ? new AudioContextClass() : null;
+    // The smallest buffer the browser plays without a gap.
+    const audio = AudioContextClass ? new AudioContextClass({ latencyHint: 'interactive' }) : null;
+    // The context's time when the frame being run was due, for its sounds.
+    let frameSoundTime = 0;
+    // For the bench: the last key press, and when the first sound after it
+    // was to start (performance.now's clock).
+    let pressMs = null;
+    let pressSoundMs = null;
     // One entry per loaded handle: the file, its decoded buffer (null until it
     // has arrived), its voices. Files are fetched after start-up has named
     // them all, the music asked for at once first.
@@ -220,7 +246,23 @@
         voice.looping = false;
     }
 
-    function startVoice(sound, voice) {
+    // The context's clock at a moment of performance.now's: the output's
+    // own timestamp where the browser gives one.
+    function contextTimeAt(ms) {
+        const stamp = audio.getOutputTimestamp ? audio.getOutputTimestamp() : null;
+        if (stamp && stamp.performanceTime > 0) {
+            return stamp.contextTime + (ms - stamp.performanceTime) / 1000;
+        }
+        return audio.currentTime + (ms - performance.now()) / 1000;
+    }
+
+    function reportedLatencyMs() {
+        return 1000 * ((audio.baseLatency || 0) + (audio.outputLatency || 0));
+    }
+
+    // A sound starts at the time of the frame that asked for it, or at once
+    // where that has passed (a frame's sounds are asked for after its time).
+    function startVoice(sound, voice, when = 0) {
         const source = audio.createBufferSource();
         source.buffer = sound.buffer;
         source.loop = voice.looping;
@@ -230,8 +272,12 @@
                 voice.source = null;
             }
         };
-        source.start();
+        const at = Math.max(when, audio.currentTime);
+        source.start(at);
         voice.source = source;
+        if (pressMs !== null && pressSoundMs === null) {
+            pressSoundMs = performance.now() + (at - audio.currentTime) * 1000;
+        }
     }
 
     // Fetches and decodes one sound. A sound asked for before it arrived
@@ -284,7 +330,7 @@
             stopVoice(voice);
             voice.looping = loop !== 0;
             if (sound.buffer) {
-                startVoice(sound, voice);
+                startVoice(sound, voice, frameSoundTime);
             }
         },
         sound_stop(handle) {
@@ -387,9 +433,12 @@
             return;
         }
         ++picturesShown;
-        const pixels = new Uint8ClampedArray(memory().buffer, instance.exports.pyroskip_pixels(),
-            Width * Height * 4);
-        image.data.set(pixels);
+        // Made again only when the memory grows, which moves it.
+        if (moduleImage === null || moduleImage.data.buffer !== memory().buffer) {
+            moduleImage = new ImageData(new Uint8ClampedArray(memory().buffer,
+                instance.exports.pyroskip_pixels(), Width * Height * 4), Width, Height);
+        }
+        image = moduleImage;
         paint(context, image, gameScaler);
         if (titleShownMs === null) {
             titleShownMs = performance.now();
@@ -453,16 +502,74 @@
             pauseButton.setAttribute('aria-pressed', String(playerPaused));
             standStill();
         }
+        // Touched only on a change: a write to the page every frame costs a
+        // style pass every frame.
         const calm = instance.exports.pyroskip_front_calm() !== 0;
-        calmButton.setAttribute('aria-pressed', String(calm));
-        calmButton.textContent = calm ? 'Calm mode: on' : 'Calm mode: off';
+        if (calm !== calmShown) {
+            calmShown = calm;
+            calmButton.setAttribute('aria-pressed', String(calm));
+            calmButton.textContent = calm ? 'Calm mode: on' : 'Calm mode: off';
+        }
         showOverlay();
+        if (!ticking) {
+            if (loopIdle(firstPad())) {
+                wakeAtNextChange();
+            } else {
+                wakeLoop();
+            }
+        }
+    }
+
+    // The loop runs while there is anything to run. Paused, only a pad's
+    // menu moves need looking at (keys, clicks and the page's buttons come
+    // as events, each followed by the overlay), and in the background
+    // nothing at all; whatever ends the standstill wakes it.
+    let loopStarted = false;
+    let ticking = false;
+    // The last poll: its time on the loop's clock, and performance.now's then.
+    let polledAt = null;
+    let changeTimer = null;
+
+    function loopIdle(pad) {
+        return (inBackground && !driven) || (playerPaused && !pad);
+    }
+
+    function wakeLoop() {
+        if (loopStarted && !ticking) {
+            ticking = true;
+            requestAnimationFrame(tick);
+        }
+    }
+    window.addEventListener('gamepadconnected', () => wakeLoop());
+
+    // The front end's clock while the loop stands, carried on from the last poll.
+    function frontClock() {
+        if (ticking || !instance) {
+            return -1;
+        }
+        const now = polledAt ? polledAt.now + performance.now() - polledAt.ms : performance.now();
+        return instance.exports.pyroskip_front_clock(now);
+    }
+
+    // A notice or mark shown while the loop stands goes at its time.
+    function wakeAtNextChange() {
+        clearTimeout(changeTimer);
+        changeTimer = null;
+        const wait = frontClock();
+        if (wait >= 0) {
+            changeTimer = setTimeout(() => {
+                changeTimer = null;
+                frontClock();
+                afterEvents();
+            }, wait + 1);
+        }
     }
 
     // Deadlines at anchor + k / 60 s; every deadline passed runs one frame.
     function tick(now) {
-        requestAnimationFrame(tick);
-        pollPad(now);
+        ticking = false;
+        const pad = firstPad();
+        pollPad(now, pad);
         afterEvents();
         if (!running()) {
             anchor = null;
@@ -474,11 +581,14 @@
         }
         let ran = false;
         while (now >= anchor + framesSinceAnchor * FrameMs) {
+            frameSoundTime = audio ? contextTimeAt(anchor + framesSinceAnchor * FrameMs) : 0;
             runFrame(inputWord());
             ++framesSinceAnchor;
             ran = true;
         }
+        frameSoundTime = 0;
         if (ran) {
+            showTouchScreen();
             show();
         }
     }
@@ -522,6 +632,9 @@
         if (value !== inBackground) {
             inBackground = value;
             standStill();
+            if (!inBackground) {
+                wakeLoop();
+            }
         }
     }
     document.addEventListener('visibilitychange', () => setInBackground(document.hidden));
@@ -533,6 +646,7 @@
     const pauseButton = document.getElementById('pause-button');
     const muteButton = document.getElementById('mute-button');
     const calmButton = document.getElementById('calm-button');
+    let calmShown = null;
 
     function hearVolumes() {
         if (audio && instance) {
@@ -572,6 +686,7 @@
             return;
         }
         if (event.key === SettingsKey) {
+            frontClock();
             instance.exports.pyroskip_front_settings_stored(passText(event.newValue));
             afterEvents();
         } else {
@@ -582,12 +697,14 @@
     pauseButton.addEventListener('click', () => togglePause());
     muteButton.addEventListener('click', () => {
         if (instance) {
+            frontClock();
             instance.exports.pyroskip_front_toggle_mute();
             afterEvents();
         }
     });
     calmButton.addEventListener('click', () => {
         if (instance) {
+            frontClock();
             instance.exports.pyroskip_front_toggle_calm();
             afterEvents();
         }
@@ -601,7 +718,13 @@
     // The picture keeps 4:3, as large as fits, centred on black; 1:1 at the
     // top left in an 800 x 600 window. The words go beside it when the window
     // has this much room to spare at the side, else below it.
+    // The picture gives up to this share of its width to make that room.
     const SideWordsWidth = 280;
+    const SideWordsShrink = 0.85;
+    // Held sideways, the touch buttons stand in the black at the picture's
+    // sides when each side has this much (their full size needs SideButtonsWidth).
+    const SideButtonsLeast = 110;
+    const SideButtonsWidth = 176;
     const layout = document.getElementById('layout');
     const stage = document.getElementById('stage');
     // Each picture is scaled through two canvases of its own: the game's
@@ -625,10 +748,16 @@
     let place = { x: 0, y: 0, width: Width, height: Height, scale: 1 };
 
     function fitStage() {
-        const side = innerWidth - Math.floor(innerHeight * Width / Height) >= SideWordsWidth;
+        const fullWidth = Math.floor(innerHeight * Width / Height);
+        const bar = (innerWidth - fullWidth) / 2;
+        const touchSide = touchOnly && bar >= SideButtonsLeast;
+        const sideWidth = Math.min(fullWidth, innerWidth - SideWordsWidth);
+        const side = !touchSide && sideWidth >= fullWidth * SideWordsShrink;
         layout.classList.toggle('side', side);
-        stage.style.width = `${side ? Math.floor(innerHeight * Width / Height) : innerWidth}px`;
+        stage.style.width = `${side ? sideWidth : innerWidth}px`;
         stage.style.height = `${innerHeight}px`;
+        document.getElementById('touch')?.style.setProperty('--u',
+            String(touchSide ? Math.min(1, bar / SideButtonsWidth) : 1));
     }
 
     // The canvases cover the stage pixel for pixel in device pixels, so that
@@ -716,6 +845,7 @@
         const x = Math.floor((deviceX - place.x) / place.scale);
         const y = Math.floor((deviceY - place.y) / place.scale);
         if (x >= 0 && x < Width && y >= 0 && y < Height) {
+            frontClock();
             instance.exports.pyroskip_front_pointer(x, y);
             afterEvents();
         }
@@ -913,7 +1043,8 @@
             // For the tests: show a picture of 800 x 600 RGBA bytes as a frame.
             showPicture(bytes) {
                 driven = true;
-                image.data.set(bytes);
+                givenImage.data.set(bytes);
+                image = givenImage;
                 paint(context, image, gameScaler);
             },
             // For the bench: milliseconds of each frame's logic and drawing.
@@ -944,6 +1075,12 @@
                 soundsFailed,
                 unbakedGlyphs: instance.exports.pyroskip_unbaked_glyphs(),
                 audioState: audio ? audio.state : 'none',
+                // What the browser says the sound takes from its start to
+                // the speaker, and a key press to its sound with that.
+                audioLatencyMs: audio ? reportedLatencyMs() : null,
+                pressToSoundMs: pressMs !== null && pressSoundMs !== null
+                    ? pressSoundMs - pressMs + reportedLatencyMs() : null,
+                looping: ticking,
             }),
             // Voices sounding per handle, by path.
             playing: () => Object.fromEntries(sounds.map((s) =>
@@ -959,7 +1096,8 @@
             loading.hidden = true;
         }
         document.body.dataset.ready = '1';
-        requestAnimationFrame(tick);
+        loopStarted = true;
+        wakeLoop();
         for (const sound of sounds) {
             await loadSound(sound);
         }

@@ -277,6 +277,14 @@ void PyroskipFrontPoll(double nowMs, uint32_t standardButtons, int stickX, int s
         FrontStandingStill(frontEnd) ? StickBits() : page.stickSwallowed & StickBits();
 }
 
+// The clock alone, while the page polls nothing (the game stands still with
+// no pad): milliseconds until a notice or mark shown goes, -1 when none will.
+PYROSKIP_EXPORT("pyroskip_front_clock") double PyroskipFrontClock(double nowMs) {
+    FrontTick(&frontEnd, static_cast<int64_t>(nowMs));
+    const int64_t next = FrontNextChange(frontEnd);
+    return next == 0 ? -1.0 : static_cast<double>(next - frontEnd.now);
+}
+
 // A click or touch on the picture, in its own pixels (0..799, 0..599).
 PYROSKIP_EXPORT("pyroskip_front_pointer") void PyroskipFrontPointer(int x, int y) {
     FrontPointer(&frontEnd, x, y);

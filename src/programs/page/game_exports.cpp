@@ -38,8 +38,8 @@ PYROSKIP_EXPORT("pyroskip_frame") void PyroskipFrame(uint32_t bits) {
     Present();
 }
 
-// The current screen (title 0, play 1, game over 2, game clear 3), for the
-// page's tests.
+// The current screen (title 0, play 1, game over 2, game clear 3): the page
+// shows its title-only touch buttons by it, and its tests read it.
 PYROSKIP_EXPORT("pyroskip_screen") int PyroskipScreen() {
     return currentScreen;
 }
