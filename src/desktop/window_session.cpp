@@ -47,6 +47,7 @@ void ShowNotice(const std::string& text) {
 void OnGameFinished() {
     AddGameRecord(&userRecords, RecordOfGame(recorder.watch.lastFinished, LocalDate()));
     ShowRecords();
+    ShowFrontResult(&frontEnd, userRecords.games);
 }
 
 // The last finished game's replay, once; from the pause menu at any time.
@@ -268,6 +269,7 @@ int RunWindowSession(const std::string& recordPath) {
             if (StepFrame(&step)) {
                 OnGameFinished();
             }
+            FollowResultScreen(&frontEnd, currentScreen == GameOver || currentScreen == GameClear);
             Present();
             if (HandleMessages() != 0 || !StandStill()) {
                 break;

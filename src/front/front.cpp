@@ -248,6 +248,7 @@ void RestartFront(FrontState* front) {
     front->menu = OpenedMenu();
     front->recordsOpen = false;
     front->recordsFromMenu = false;
+    front->resultCard.shown = false;
     front->fastForwardKey = false;
     front->fastForward = false;
     front->notice.clear();
@@ -435,6 +436,18 @@ void ShowFrontNotice(FrontState* front, const std::string& text) {
     front->notice = text;
     front->noticeUntil = front->now + NoticeMilliseconds;
     Changed(front);
+}
+
+void ShowFrontResult(FrontState* front, const std::vector<GameRecord>& games) {
+    front->resultCard = ResultCardOf(games);
+    Changed(front);
+}
+
+void FollowResultScreen(FrontState* front, bool onResultScreen) {
+    if (front->resultCard.shown && !onResultScreen) {
+        front->resultCard.shown = false;
+        Changed(front);
+    }
 }
 
 void EnableFastForward(FrontState* front) {

@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "front/menu.h"
+#include "front/result_card.h"
 #include "front/settings.h"
 #include "platform/core/raster.h"
 #include "replay/records.h"
@@ -45,6 +46,7 @@ struct FrontState {
     bool recordsOpen;
     bool recordsFromMenu;
     std::vector<std::string> recordsLines;
+    ResultCard resultCard;
     bool fastForwardKey;  // F toggles fastForward (a replay plays)
     bool fastForward;
     std::string notice;
@@ -103,6 +105,11 @@ void FrontTogglePause(FrontState* front);
 void SetFrontRecords(FrontState* front, const std::vector<GameRecord>& games,
                      const std::string& replaysFolder);
 void ShowFrontNotice(FrontState* front, const std::string& text);
+// The game just finished is the last of `games`: its card shows over the
+// result screen until FollowResultScreen says the screen is gone.
+void ShowFrontResult(FrontState* front, const std::vector<GameRecord>& games);
+// After each frame: whether the result screen still shows.
+void FollowResultScreen(FrontState* front, bool onResultScreen);
 // F toggles fast playback from now on.
 void EnableFastForward(FrontState* front);
 
@@ -119,5 +126,7 @@ constexpr uint32_t DimAlpha = 128;
 int MenuRowY(int row);
 // Whether anything shows; while nothing does, there is nothing to lay over.
 bool FrontOverlayShown(const FrontState& front);
+// Text as the overlay draws it: opaque over its box.
+void DrawOverlayText(Framebuffer* picture, int x, int y, const std::string& text, uint32_t color);
 // Draws what shows into `picture` (every pixel).
 void DrawFrontOverlay(const FrontState& front, Framebuffer* picture);

@@ -233,14 +233,21 @@ void DrawCalmMark(Framebuffer* picture, bool calm) {
 
 }  // namespace
 
+void DrawOverlayText(Framebuffer* picture, int x, int y, const std::string& text, uint32_t color) {
+    Text(picture, x, y, text, color);
+}
+
 bool FrontOverlayShown(const FrontState& front) {
-    return front.paused || front.recordsOpen || NoticeShown(front) ||
+    return front.paused || front.resultCard.shown || front.recordsOpen || NoticeShown(front) ||
            MuteMarkShown(front) != MarkNone || Before(front.now, front.calmMarkUntil);
 }
 
 void DrawFrontOverlay(const FrontState& front, Framebuffer* picture) {
     const bool still = FrontStandingStill(front);
     FillRect(*picture, 0, 0, ScreenWidth, ScreenHeight, still ? Dim : 0);
+    if (front.resultCard.shown && !still) {
+        DrawResultCard(front.resultCard, front.settings, picture);
+    }
     if (front.paused) {
         DrawMenu(front, picture);
     }

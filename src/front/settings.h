@@ -40,6 +40,8 @@ struct Bindings {
 constexpr int MaxVolume = 100;
 constexpr int VolumeStep = 10;
 constexpr int MaxWindowScale = 8;
+// A text setting's room, its ending zero included.
+constexpr int SettingTextBytes = 256;
 
 struct PlayerSettings {
     int musicVolume;    // 0..100 %
@@ -50,6 +52,8 @@ struct PlayerSettings {
     int scale;  // 1..MaxWindowScale
     Bindings keys[ActionCount];
     Bindings pad[ActionCount];
+    char board[SettingTextBytes];  // the board's URL, "" for none
+    char name[SettingTextBytes];   // the player's name on the board
 };
 
 // ---- The table ------------------------------------------------------------
@@ -58,7 +62,8 @@ enum SettingKind {
     SettingSwitch,  // on / off
     SettingChoice,  // one of `values` (the text's words), shown as `shown`
     SettingKeys,    // an action's keys
-    SettingPad      // an action's pad buttons
+    SettingPad,     // an action's pad buttons
+    SettingText     // a line of text: a board's URL, a name
 };
 constexpr int MaxChoices = 2;
 struct SettingRow {
@@ -76,6 +81,7 @@ struct SettingRow {
     int PlayerSettings::*number;
     bool PlayerSettings::*flag;
     ScreenLanguage PlayerSettings::*choice;
+    char (PlayerSettings::*text)[SettingTextBytes];
 };
 extern const SettingRow SettingRows[];
 extern const int SettingRowCount;

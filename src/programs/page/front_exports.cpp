@@ -451,6 +451,7 @@ void PyroskipRecordsAdd(int year, int month, int day, int hour, int minute, int 
     page.lastGameKept = true;
     page.games.push_back(game);
     ShowRecords();
+    ShowFrontResult(&frontEnd, page.games);
 }
 
 // The records as the history text stores them.

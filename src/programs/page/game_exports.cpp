@@ -4,6 +4,7 @@
 // src/platform/web/page_backend.cpp, the replays' in replay_exports.cpp.
 #include <cstdint>
 
+#include "front/front.h"
 #include "platform/web/page.h"
 #include "player_frames.h"
 #include "shell.h"
@@ -33,6 +34,7 @@ PYROSKIP_EXPORT("pyroskip_start") void PyroskipStart(uint32_t seed) {
 PYROSKIP_EXPORT("pyroskip_frame") void PyroskipFrame(uint32_t bits) {
     SetPageInputWord(bits);
     playerFrames.gameFinished = StepFrame(&playerFrames.step);
+    FollowResultScreen(&frontEnd, currentScreen == GameOver || currentScreen == GameClear);
     Present();
 }
 
