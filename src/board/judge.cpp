@@ -2,7 +2,6 @@
 
 #include <openssl/evp.h>
 
-#include <ctime>
 #include <mutex>
 
 #include "replay/daily.h"
@@ -110,13 +109,4 @@ bool JudgeSubmission(const Replay& replay, const std::string& today, BoardRun* r
     run->board =
         replay.daily.empty() ? "level/" + std::to_string(game.level) : "daily/" + replay.daily;
     return true;
-}
-
-std::string UtcToday() {
-    const std::time_t now = std::time(nullptr);
-    std::tm utc{};
-    gmtime_r(&now, &utc);
-    char text[16];
-    std::strftime(text, sizeof text, "%Y-%m-%d", &utc);
-    return text;
 }

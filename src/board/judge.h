@@ -51,6 +51,3 @@ bool ReadSubmission(const std::string& body, Replay* replay, BoardRun* run, Refu
 // `today` is the UTC date: no daily challenge of a later day is taken.
 bool JudgeSubmission(const Replay& replay, const std::string& today, BoardRun* run,
                      Refusal* refusal);
-
-// Today's date in UTC, YYYY-MM-DD.
-std::string UtcToday();

@@ -5,6 +5,7 @@
 #include <utility>
 #include <vector>
 
+#include "desktop/board_send.h"
 #include "desktop/user_records.h"
 #include "platform/frame/frame_calls.h"
 #include "platform/sdl/backend.h"
@@ -12,6 +13,7 @@
 #include "platform/sdl/file_read.h"
 #include "platform/sdl/front_link.h"
 #include "platform/sdl/user_files.h"
+#include "replay/daily.h"
 #include "replay/frame_step.h"
 #include "replay/replay_run.h"
 #include "screens.h"
@@ -44,8 +46,17 @@ void ShowNotice(const std::string& text) {
     ShowFrontNotice(&frontEnd, text);
 }
 
+// A daily session's game is the day's when it is the first after start-up
+// and at its level; any other game of it is free play, and so is its replay.
 void OnGameFinished() {
-    AddGameRecord(&userRecords, RecordOfGame(recorder.watch.lastFinished, LocalDate()));
+    const GameOutcome& game = recorder.watch.lastFinished;
+    if (!recorder.daily.empty() && (recorder.watch.gamesStarted != 1 || game.level != DailyLevel)) {
+        ShowNotice("Not the daily challenge: it is the first game, at level " +
+                   std::to_string(DailyLevel) + ". D starts it again.");
+        recorder.daily.clear();
+        frontEnd.daily.clear();
+    }
+    AddGameRecord(&userRecords, RecordOfGame(game, LocalDate(), recorder.daily));
     ShowRecords();
     ShowFrontResult(&frontEnd, userRecords.games);
 }
@@ -225,6 +236,100 @@ int PlayLoadedReplay(std::string path) {
     }
 }
 
+// The last finished game to the player's board, only when asked.
+void SendLastGame() {
+    if (!HasFinishedGame(recorder)) {
+        ShowNotice("No finished game to send yet");
+        return;
+    }
+    if (!FinishedGameFits(recorder)) {
+        ShowNotice("The last game began over an hour into the session: too late for a replay");
+        return;
+    }
+    ShowNotice("Sending to the board...");
+    Present();
+    const PlayerSettings& settings = CurrentSettings();
+    const std::string outcome =
+        SendToBoard(settings.board, settings.name, FinishedGameReplay(recorder));
+    std::printf("pyroskip: %s\n", outcome.c_str());
+    std::fflush(stdout);
+    ShowNotice(outcome);
+}
+
+// The session's own requests: the board at once; true for the daily
+// challenge (from the menu at any time, by its key on the title).
+bool DailyAsked() {
+    const FrontRequests asked = TakeSessionRequests();
+    if (asked.sendToBoard) {
+        SendLastGame();
+    }
+    return asked.startDaily || (asked.startDailyKey && currentScreen == Title);
+}
+
+int RunOneSession(const std::string& recordPath, const std::string& daily, std::string* nextDaily) {
+    nextDaily->clear();
+    if (InitPlatform() != 0) {
+        return -1;
+    }
+    StartUp();
+    StartReplayRecorder(&recorder, !recordPath.empty());
+    recorder.daily = daily;
+    frontEnd.daily = daily;
+    if (!daily.empty()) {
+        ShowNotice("Daily challenge " + daily + ": level " + std::to_string(DailyLevel) +
+                   ", the first game");
+    }
+    LoadUserRecords(&userRecords);
+    ShowRecords();
+    FrameStep step = PollStep(&recorder);
+    // A replay dropped on the window ends the session and is played as
+    // --replay plays it.
+    std::string dropped;
+    if (HandleMessages() == 0 && StandStill()) {
+        while (!EscapeHeld()) {
+            if (StepFrame(&step)) {
+                OnGameFinished();
+            }
+            FollowGameScreens(&frontEnd, currentScreen == Title,
+                              currentScreen == GameOver || currentScreen == GameClear);
+            Present();
+            if (HandleMessages() != 0 || !StandStill()) {
+                break;
+            }
+            OnSaveRequest();
+            if (DailyAsked()) {
+                *nextDaily = UtcToday();
+                break;
+            }
+            if (TakeDroppedReplay(&dropped)) {
+                break;
+            }
+            dropped.clear();
+        }
+    }
+    // Left during play: the game is kept in the records as quit.
+    GameOutcome quit;
+    if (GameInPlay(recorder.watch, recorder.session.totalFrames - 1, &quit)) {
+        AddGameRecord(&userRecords, RecordOfGame(quit, LocalDate()));
+    }
+    ShutdownPlatform();
+    frontEnd.daily.clear();
+    int status = 0;
+    if (!recordPath.empty() && !SessionRecorded(recorder)) {
+        std::fprintf(stderr, "pyroskip: --record %s: %s; nothing written\n", recordPath.c_str(),
+                     recorder.full ? "the session outgrew the recorder" : "no frame was played");
+        status = SessionWriteFailed;
+    } else if (!recordPath.empty() && !WriteFileAtomically(recordPath, SessionReplay(recorder))) {
+        status = SessionWriteFailed;
+    }
+    if (dropped.empty()) {
+        return status;
+    }
+    std::swap(replay, droppedReplay);
+    const int played = PlayLoadedReplay(dropped);
+    return status != 0 ? status : played;
+}
+
 }  // namespace
 
 bool RecordPathUsable(const std::string& path) {
@@ -253,54 +358,23 @@ bool RecordPathUsable(const std::string& path) {
 }
 
 int RunWindowSession(const std::string& recordPath) {
-    if (InitPlatform() != 0) {
-        return -1;
-    }
-    StartUp();
-    StartReplayRecorder(&recorder, !recordPath.empty());
-    LoadUserRecords(&userRecords);
-    ShowRecords();
-    FrameStep step = PollStep(&recorder);
-    // A replay dropped on the window ends the session and is played as
-    // --replay plays it.
-    std::string dropped;
-    if (HandleMessages() == 0 && StandStill()) {
-        while (!EscapeHeld()) {
-            if (StepFrame(&step)) {
-                OnGameFinished();
-            }
-            FollowResultScreen(&frontEnd, currentScreen == GameOver || currentScreen == GameClear);
-            Present();
-            if (HandleMessages() != 0 || !StandStill()) {
-                break;
-            }
-            OnSaveRequest();
-            if (TakeDroppedReplay(&dropped)) {
-                break;
-            }
-            dropped.clear();
+    int status = 0;
+    // The daily challenge starts the session again on the day's seeds.
+    std::string daily;
+    for (;;) {
+        if (!daily.empty()) {
+            SetRunSeeds(DailySeeds(daily));
+        }
+        const int session = RunOneSession(recordPath, daily, &daily);
+        if (session != 0 && session != SessionWriteFailed) {
+            return session;
+        }
+        status = session != 0 ? session : status;
+        if (daily.empty()) {
+            break;
         }
     }
-    // Left during play: the game is kept in the records as quit.
-    GameOutcome quit;
-    if (GameInPlay(recorder.watch, recorder.session.totalFrames - 1, &quit)) {
-        AddGameRecord(&userRecords, RecordOfGame(quit, LocalDate()));
-    }
-    ShutdownPlatform();
-    int status = 0;
-    if (!recordPath.empty() && !SessionRecorded(recorder)) {
-        std::fprintf(stderr, "pyroskip: --record %s: %s; nothing written\n", recordPath.c_str(),
-                     recorder.full ? "the session outgrew the recorder" : "no frame was played");
-        status = SessionWriteFailed;
-    } else if (!recordPath.empty() && !WriteFileAtomically(recordPath, SessionReplay(recorder))) {
-        status = SessionWriteFailed;
-    }
-    if (dropped.empty()) {
-        return status;
-    }
-    std::swap(replay, droppedReplay);
-    const int played = PlayLoadedReplay(dropped);
-    return status != 0 ? status : played;
+    return status;
 }
 
 int PlayReplayInWindow(const std::string& path) {

@@ -59,6 +59,10 @@ void DoMenuCommand(FrontState* front, MenuCommand command) {
             front->recordsOpen = true;
             front->recordsFromMenu = true;
             break;
+        case MenuStartsDaily:
+            front->requests.startDaily = true;
+            TogglePause(front);
+            break;
         case MenuStays:
             break;
     }
@@ -157,6 +161,11 @@ bool ShellKey(FrontState* front, int32_t code, bool repeat, bool alt) {
         Changed(front);
     } else if (code == 's') {
         front->requests.saveReplayKey = true;
+    } else if (code == 'd') {
+        front->requests.startDailyKey = true;
+    } else if (code == 'b' && front->settings.board[0] != '\0' &&
+               (front->resultCard.shown || front->recordsOpen)) {
+        front->requests.sendToBoard = true;
     } else if (code == 'f' && front->fastForwardKey) {
         front->fastForward = !front->fastForward;
     } else {
@@ -249,6 +258,7 @@ void RestartFront(FrontState* front) {
     front->recordsOpen = false;
     front->recordsFromMenu = false;
     front->resultCard.shown = false;
+    front->onTitle = false;
     front->fastForwardKey = false;
     front->fastForward = false;
     front->notice.clear();
@@ -443,9 +453,13 @@ void ShowFrontResult(FrontState* front, const std::vector<GameRecord>& games) {
     Changed(front);
 }
 
-void FollowResultScreen(FrontState* front, bool onResultScreen) {
+void FollowGameScreens(FrontState* front, bool onTitle, bool onResultScreen) {
     if (front->resultCard.shown && !onResultScreen) {
         front->resultCard.shown = false;
+        Changed(front);
+    }
+    if (front->onTitle != onTitle) {
+        front->onTitle = onTitle;
         Changed(front);
     }
 }

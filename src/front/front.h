@@ -29,6 +29,9 @@ struct FrontRequests {
     bool saveReplayKey;   // the same by the save key (S): away from play only
     bool storeSettings;   // keep FrontState.storedText (settings.ini, localStorage)
     bool pauseChanged;    // the game stands still or goes on (sound fades)
+    bool startDaily;      // today's daily challenge, from the menu
+    bool startDailyKey;   // the same by its key (D): on the title only
+    bool sendToBoard;     // the last finished game's replay, to settings.board
 };
 
 constexpr int NoticeMilliseconds = 3000;
@@ -47,6 +50,9 @@ struct FrontState {
     bool recordsFromMenu;
     std::vector<std::string> recordsLines;
     ResultCard resultCard;
+    bool onTitle;
+    // The daily challenge's date while the session plays it, "" otherwise.
+    std::string daily;
     bool fastForwardKey;  // F toggles fastForward (a replay plays)
     bool fastForward;
     std::string notice;
@@ -108,8 +114,8 @@ void ShowFrontNotice(FrontState* front, const std::string& text);
 // The game just finished is the last of `games`: its card shows over the
 // result screen until FollowResultScreen says the screen is gone.
 void ShowFrontResult(FrontState* front, const std::vector<GameRecord>& games);
-// After each frame: whether the result screen still shows.
-void FollowResultScreen(FrontState* front, bool onResultScreen);
+// After each frame: whether the title or the result screen shows.
+void FollowGameScreens(FrontState* front, bool onTitle, bool onResultScreen);
 // F toggles fast playback from now on.
 void EnableFastForward(FrontState* front);
 
@@ -126,6 +132,9 @@ constexpr uint32_t DimAlpha = 128;
 int MenuRowY(int row);
 // Whether anything shows; while nothing does, there is nothing to lay over.
 bool FrontOverlayShown(const FrontState& front);
+// The title's line on the daily challenge: D starts today's, or, in a
+// session that plays one, how.
+void DrawDailyPrompt(const FrontState& front, Framebuffer* picture);
 // Text as the overlay draws it: opaque over its box.
 void DrawOverlayText(Framebuffer* picture, int x, int y, const std::string& text, uint32_t color);
 // Draws what shows into `picture` (every pixel).

@@ -109,6 +109,8 @@ const char* CommandLabel(MenuCommandRow command) {
             return "Save the last game's replay (S)";
         case CommandRecords:
             return "Your records (R)";
+        case CommandDaily:
+            return "Today's daily challenge (D)";
         case CommandDefaultKeys:
             return "Default keys and buttons";
         case CommandQuit:
@@ -201,6 +203,12 @@ void DrawRecords(const FrontState& front, Framebuffer* picture) {
         Text(picture, RecordsX + 20, y, line, TextColor);
         y += RowHeight;
     }
+    if (front.settings.board[0] != '\0' && !front.recordsFromMenu) {
+        const std::string name = front.settings.name;
+        Text(picture, RecordsX + 20, RecordsY + RecordsHeight - RowHeight - 8,
+             "B: Send to the board the last game" + (name.empty() ? "" : ", as " + name),
+             HintColor);
+    }
 }
 
 // A loudspeaker, crossed out while muted, with waves while the sound is on.
@@ -238,8 +246,9 @@ void DrawOverlayText(Framebuffer* picture, int x, int y, const std::string& text
 }
 
 bool FrontOverlayShown(const FrontState& front) {
-    return front.paused || front.resultCard.shown || front.recordsOpen || NoticeShown(front) ||
-           MuteMarkShown(front) != MarkNone || Before(front.now, front.calmMarkUntil);
+    return front.paused || front.onTitle || front.resultCard.shown || front.recordsOpen ||
+           NoticeShown(front) || MuteMarkShown(front) != MarkNone ||
+           Before(front.now, front.calmMarkUntil);
 }
 
 void DrawFrontOverlay(const FrontState& front, Framebuffer* picture) {
@@ -247,6 +256,9 @@ void DrawFrontOverlay(const FrontState& front, Framebuffer* picture) {
     FillRect(*picture, 0, 0, ScreenWidth, ScreenHeight, still ? Dim : 0);
     if (front.resultCard.shown && !still) {
         DrawResultCard(front.resultCard, front.settings, picture);
+    }
+    if (front.onTitle && !still) {
+        DrawDailyPrompt(front, picture);
     }
     if (front.paused) {
         DrawMenu(front, picture);

@@ -20,6 +20,7 @@ std::string fileFolder;
 std::string filePath;
 bool quitAsked = false;
 SaveAsked saveAsked = SaveNotAsked;
+FrontRequests sessionAsked = {};
 
 }  // namespace
 
@@ -81,6 +82,9 @@ void ServeFrontRequests() {
     } else if (asked.saveReplayKey && saveAsked == SaveNotAsked) {
         saveAsked = SaveAskedByKey;
     }
+    sessionAsked.startDaily = sessionAsked.startDaily || asked.startDaily;
+    sessionAsked.startDailyKey = sessionAsked.startDailyKey || asked.startDailyKey;
+    sessionAsked.sendToBoard = sessionAsked.sendToBoard || asked.sendToBoard;
     if (asked.storeSettings && !filePath.empty() && MakeUserDir(fileFolder)) {
         WriteFileAtomically(filePath, frontEnd.storedText);
     }
@@ -93,6 +97,13 @@ bool FrontAskedToQuit() {
 void ResetFrontLink() {
     quitAsked = false;
     saveAsked = SaveNotAsked;
+    sessionAsked = {};
+}
+
+FrontRequests TakeSessionRequests() {
+    const FrontRequests asked = sessionAsked;
+    sessionAsked = {};
+    return asked;
 }
 
 SaveAsked TakeSaveRequest() {

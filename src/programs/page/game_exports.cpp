@@ -34,7 +34,8 @@ PYROSKIP_EXPORT("pyroskip_start") void PyroskipStart(uint32_t seed) {
 PYROSKIP_EXPORT("pyroskip_frame") void PyroskipFrame(uint32_t bits) {
     SetPageInputWord(bits);
     playerFrames.gameFinished = StepFrame(&playerFrames.step);
-    FollowResultScreen(&frontEnd, currentScreen == GameOver || currentScreen == GameClear);
+    FollowGameScreens(&frontEnd, currentScreen == Title,
+                      currentScreen == GameOver || currentScreen == GameClear);
     Present();
 }
 
