@@ -246,8 +246,9 @@ void DrawOverlayText(Framebuffer* picture, int x, int y, const std::string& text
 }
 
 bool FrontOverlayShown(const FrontState& front) {
-    return front.paused || front.onTitle || front.resultCard.shown || front.recordsOpen ||
-           NoticeShown(front) || MuteMarkShown(front) != MarkNone ||
+    // The title stays the game's own unless the session plays the daily.
+    return front.paused || (front.onTitle && !front.daily.empty()) || front.resultCard.shown ||
+           front.recordsOpen || NoticeShown(front) || MuteMarkShown(front) != MarkNone ||
            Before(front.now, front.calmMarkUntil);
 }
 
@@ -257,7 +258,7 @@ void DrawFrontOverlay(const FrontState& front, Framebuffer* picture) {
     if (front.resultCard.shown && !still) {
         DrawResultCard(front.resultCard, front.settings, picture);
     }
-    if (front.onTitle && !still) {
+    if (front.onTitle && !front.daily.empty() && !still) {
         DrawDailyPrompt(front, picture);
     }
     if (front.paused) {
