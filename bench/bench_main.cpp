@@ -26,17 +26,27 @@ int main(int argc, char** argv) {
     if (argc == 3 && std::strcmp(argv[1], CpuChildOption) == 0) {
         return RunCpuChild(argv[2]);
     }
+    if (argc == 3 && std::strcmp(argv[1], SoundChildOption) == 0) {
+        return RunSoundChild(std::atoi(argv[2]));
+    }
     // Ours, taken out before Google Benchmark reads the rest.
     const size_t secondsLength = std::strlen(WindowSecondsOption);
+    const size_t bufferLength = std::strlen(AudioBufferOption);
     for (int i = 1; i < argc; ++i) {
-        if (std::strncmp(argv[i], WindowSecondsOption, secondsLength) == 0) {
-            const int seconds = std::atoi(argv[i] + secondsLength);
-            if (seconds < 1) {
-                std::fprintf(stderr, "pyroskip-bench: %s wants a whole number of seconds\n",
-                             argv[i]);
+        const bool seconds = std::strncmp(argv[i], WindowSecondsOption, secondsLength) == 0;
+        const bool buffer = std::strncmp(argv[i], AudioBufferOption, bufferLength) == 0;
+        if (seconds || buffer) {
+            const int value = std::atoi(argv[i] + (seconds ? secondsLength : bufferLength));
+            if (value < 1) {
+                std::fprintf(stderr, "pyroskip-bench: %s wants a whole number of %s\n", argv[i],
+                             seconds ? "seconds" : "sample frames");
                 return 2;
             }
-            SetWindowSeconds(seconds);
+            if (seconds) {
+                SetWindowSeconds(value);
+            } else {
+                SetSoundBenchBuffer(value);
+            }
             for (int j = i; j < argc; ++j) {
                 argv[j] = argv[j + 1];
             }

@@ -16,15 +16,14 @@
 #include "shell/shell.h"
 #include "window_run.h"
 
-namespace {
-
-constexpr int MeasuredSeconds = 20;
-
-// Title: four presses of right to level 5, up for the corridor display,
-// then confirm with AUTO held.
 const uint32_t LevelFiveScript[] = {
     BitRight, 0, BitRight, 0, BitRight, 0, BitRight, 0, BitUp, BitAuto | BitConfirm,
 };
+const int LevelFiveScriptLength = sizeof LevelFiveScript / sizeof LevelFiveScript[0];
+
+namespace {
+
+constexpr int MeasuredSeconds = 20;
 
 // utime + stime of a process, in clock ticks, and its resident set in kB.
 bool ReadUsage(pid_t pid, long long* ticks, long long* residentKb) {
@@ -148,7 +147,7 @@ int RunCpuChild(const char* mode) {
     bool ready = false;
     while (HandleMessages() == 0 && !EscapeHeld()) {
         uint32_t bits = PollInputWord();
-        if (play && frame < static_cast<int>(sizeof LevelFiveScript / sizeof(uint32_t))) {
+        if (play && frame < LevelFiveScriptLength) {
             bits = LevelFiveScript[frame];
         }
         UpdateFrame(bits);

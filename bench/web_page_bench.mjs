@@ -1,5 +1,5 @@
 // The page in Debian's Chromium as a player meets it: how soon the title
-// shows at 10 Mbit/s, and how busy the page keeps the browser at the title
+// shows at 10 Mbit/s, how soon a press is heard, and how busy the page keeps the browser at the title
 // and in a level-5 game (AUTO keeping the square alive), from Chromium's own
 // performance metrics: the renderer's main-thread task time (TaskDuration)
 // over wall time, in percent of one core.
@@ -41,7 +41,9 @@ async function newPage() {
     return { context, page, cdp };
 }
 
-// Milliseconds from navigation to the title's first picture, 10 Mbit/s down.
+// Milliseconds from navigation to the title's first picture, 10 Mbit/s down;
+// then, once every sound is in, from a press of confirm on the title to the
+// start of the music it starts plus the latency the audio context reports.
 async function titleMs() {
     const { context, page, cdp } = await newPage();
     await cdp.send('Network.enable');
@@ -51,8 +53,13 @@ async function titleMs() {
     await page.goto(`${base}?seed=1`);
     await page.waitForFunction(() => window.pyroskip?.state().titleShownMs > 0, null, { timeout: 60000 });
     const ms = await page.evaluate(() => window.pyroskip.state().titleShownMs);
+    await page.waitForFunction(() => window.pyroskip.state().soundsDecoded === 5, null, { timeout: 60000 });
+    await page.keyboard.press('KeyZ');
+    await page.waitForFunction(() => window.pyroskip.state().pressToSoundMs !== null, null, { timeout: 5000 })
+        .catch(() => {});
+    const sound = await page.evaluate(() => window.pyroskip.state());
     await context.close();
-    return ms;
+    return { ms, pressToSoundMs: sound.pressToSoundMs, audioLatencyMs: sound.audioLatencyMs };
 }
 
 async function taskSeconds(cdp) {
@@ -71,11 +78,25 @@ async function cpuPercent(page, cdp, seconds) {
 
 try {
     const loads = [];
+    const presses = [];
+    let audioLatencyMs = null;
     for (let i = 0; i < Loads; ++i) {
-        loads.push(await titleMs());
+        const load = await titleMs();
+        loads.push(load.ms);
+        if (load.pressToSoundMs !== null && load.pressToSoundMs !== undefined) {
+            presses.push(load.pressToSoundMs);
+            audioLatencyMs = load.audioLatencyMs;
+        }
     }
     console.log(`title at 10 Mbit/s, ms: ${loads.map((ms) => Math.round(ms)).join(' ')}`);
     console.log(`figure web_title_ms ${median(loads).toFixed(1)}`);
+    if (presses.length > 0) {
+        console.log(`press to sound, ms: ${presses.map((ms) => ms.toFixed(1)).join(' ')}` +
+            ` (the context reports ${audioLatencyMs.toFixed(1)} ms of it)`);
+        console.log(`figure web_press_to_sound_ms ${median(presses).toFixed(1)}`);
+    } else {
+        console.log('(the page reports no press to its sound)');
+    }
 
     const { context, page, cdp } = await newPage();
     await cdp.send('Performance.enable');

@@ -20,6 +20,23 @@ int StartXvfb(pid_t* xvfb);
 // driver; its stdout is `out`.
 bool SpawnBenchChild(int display, const char* option, const char* argument, pid_t* pid, int* out);
 
+#include <cstdint>
+
+// Title: four presses of right to level 5, up for the corridor display,
+// then confirm with AUTO held.
+extern const uint32_t LevelFiveScript[];
+extern const int LevelFiveScriptLength;
+
 constexpr const char* CpuChildOption = "--cpu-child";
 // The game in the window as `mode` (title, play or paused) until SIGTERM.
 int RunCpuChild(const char* mode);
+
+constexpr const char* SoundChildOption = "--sound-child";
+// `--audio-buffer=N` on the bench's command line: the sound device's buffer
+// in sample frames for the sound benchmark; the game's default unless given.
+constexpr const char* AudioBufferOption = "--audio-buffer=";
+void SetSoundBenchBuffer(int frames);
+// Presses on the title, each reported with the time to its sound, then a
+// level-5 game whose underruns are reported; with the device's buffer
+// `bufferFrames` (0: the setting's default).
+int RunSoundChild(int bufferFrames);

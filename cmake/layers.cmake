@@ -50,6 +50,11 @@ function(pyroskip_layers)
   add_library(platform_window_api INTERFACE)
   target_include_directories(platform_window_api INTERFACE ${PROJECT_SOURCE_DIR}/src)
 
+  # Bad input shown in a line, escaped: the runner's, the replays' and the
+  # window's messages alike. Built alone, with nothing below it.
+  add_library(text_quote STATIC ${PROJECT_SOURCE_DIR}/src/replay/quote.cpp)
+  target_include_directories(text_quote PUBLIC ${PROJECT_SOURCE_DIR}/src)
+
   # The rasterizer, colours, the generator, the frame schedule, the calls log.
   pyroskip_layer(platform_core platform/core STATIC INCLUDE src LINKS platform_api)
   # An object library: its files go into each glyph source's library, which
@@ -79,7 +84,8 @@ function(pyroskip_layers)
     pyroskip_layer(platform_sound_vetting platform/sound_vetting STATIC INCLUDE src)
     # The window backend, which hosts the front end.
     pyroskip_layer(platform_sdl platform/sdl STATIC
-                   LINKS platform_text_ttf platform_sound_vetting platform_window_api front sdl2_libs)
+                   LINKS platform_text_ttf platform_sound_vetting platform_window_api front
+                         text_quote sdl2_libs)
     if(WIN32)
       target_link_libraries(platform_sdl PRIVATE winmm)  # the 1 ms timer of older Windows
     endif()
@@ -108,7 +114,10 @@ function(pyroskip_layers)
   pyroskip_layer(game shell STATIC INCLUDE src/shell LINKS game_screens)
   # Replays: the input words shared with the runner's scripts, the replay
   # file, and recording and playing a run around the shell's frames.
-  pyroskip_layer(replay replay STATIC INCLUDE src LINKS game)
+  pyroskip_layer(replay replay STATIC INCLUDE src LINKS game text_quote)
+  get_target_property(replay_sources replay SOURCES)
+  list(FILTER replay_sources EXCLUDE REGEX "/quote\\.cpp$")
+  set_target_properties(replay PROPERTIES SOURCES "${replay_sources}")
   target_compile_definitions(replay PRIVATE PYROSKIP_VERSION="${PROJECT_VERSION}")
   # The front end: the menu, the settings and their table, the records view,
   # the notices and marks, drawn into an overlay picture of its own; the

@@ -3,6 +3,11 @@
 # holds what the x86-64 one holds, its runner plays long seeded games of
 # every level exactly as this machine's does, and its game shows the exact
 # title. Not in the sanitizer build.
+# The launcher the arm64 build puts beside its programs, with a stand-in for
+# qemu-user, in every build.
+add_test(NAME arm64_launcher COMMAND bash ${CMAKE_CURRENT_LIST_DIR}/arm64/launcher_test.sh
+                                     ${PROJECT_SOURCE_DIR}/tools/arm64/launcher.sh)
+set_tests_properties(arm64_launcher PROPERTIES LABELS unit)
 set(PYROSKIP_ARM64_BUILD "" CACHE PATH "The folder tools/arm64.sh built (build-arm64), tested under qemu-user")
 if(PYROSKIP_ARM64_BUILD AND NOT PYROSKIP_SANITIZE)
   set(arm64_scripts ${CMAKE_CURRENT_LIST_DIR}/arm64)

@@ -9,3 +9,13 @@ if(TARGET pyroskip-board)
     PYROSKIP_BOARD="$<TARGET_FILE:pyroskip-board>")
   add_dependencies(pyroskip-board-tests pyroskip-sim pyroskip-board)
 endif()
+
+# The boards' page in Debian's Chromium, driven by playwright-core from
+# tests/web (npm ci --prefix tests/web, as tools/test.sh does).
+find_program(PYROSKIP_NODE node)
+if(TARGET pyroskip-board AND PYROSKIP_NODE AND EXISTS /usr/bin/chromium)
+  add_test(NAME board_page_chromium
+    COMMAND ${PYROSKIP_NODE} --test ${CMAKE_CURRENT_LIST_DIR}/web/board_page_test.mjs)
+  set_tests_properties(board_page_chromium PROPERTIES TIMEOUT 120 LABELS "board;web"
+    ENVIRONMENT "PYROSKIP_BOARD=$<TARGET_FILE:pyroskip-board>;PYROSKIP_SIM=$<TARGET_FILE:pyroskip-sim>;PYROSKIP_SOURCE_DIR=${CMAKE_SOURCE_DIR}")
+endif()

@@ -3,7 +3,9 @@
 #include "replay/daily.h"
 
 #include <gtest/gtest.h>
+#ifndef _WIN32
 #include <sys/wait.h>
+#endif
 
 #include <algorithm>
 #include <cstdio>
@@ -109,6 +111,9 @@ TEST(Daily, RecordsKeepDailyGamesOffTheLevels) {
 
 }  // namespace
 
+// The runner's own test, as a program the shell starts: Linux only (the
+// Windows runner's outputs are compared with these under wine).
+#ifndef _WIN32
 namespace {
 
 int RunShell(const std::string& command, std::string* out) {
@@ -158,3 +163,4 @@ TEST(Daily, TheRunnerRecordsAndVerifiesTheDaysGame) {
 }
 
 }  // namespace
+#endif

@@ -106,6 +106,43 @@ TEST(PauseMenu, AnActionTakesTheNextKeyOrButtonAndNoOtherActionKeepsIt) {
     }
 }
 
+// Pause and jump keep a key whatever the player binds: the one left without
+// takes the keys the rebound action had.
+TEST(PauseMenu, PauseAndJumpAreNeverLeftWithoutAKey) {
+    const struct Case {
+        const char* name;
+        PlayerAction action;
+        int32_t key;
+        PlayerAction loser;
+        int32_t loserGets;
+    } cases[] = {
+        {"jump takes pause's P", ActionJump, 'p', ActionPause, 'z'},
+        {"pause takes jump's Z", ActionPause, 'z', ActionJump, 'p'},
+        {"slow takes pause's P", ActionSlow, 'p', ActionPause, 'x'},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        PlayerSettings settings = DefaultPlayerSettings();
+        Menu menu = OpenedMenu();
+        menu.row = ActionMenuRow(c.action);
+        Apply(&menu, {MenuTake}, &settings);
+        CaptureBinding(&menu, false, c.key, &settings);
+        ASSERT_EQ(settings.keys[c.action].count, 1);
+        EXPECT_EQ(settings.keys[c.action].codes[0], c.key);
+        ASSERT_EQ(settings.keys[c.loser].count, 1);
+        EXPECT_EQ(settings.keys[c.loser].codes[0], c.loserGets);
+    }
+    // An action with no key of its own gives none back: a free key is found.
+    PlayerSettings settings = DefaultPlayerSettings();
+    settings.keys[ActionAuto] = {0, {}};
+    Menu menu = OpenedMenu();
+    menu.row = ActionMenuRow(ActionAuto);
+    Apply(&menu, {MenuTake}, &settings);
+    CaptureBinding(&menu, false, 'p', &settings);
+    ASSERT_EQ(settings.keys[ActionPause].count, 1);
+    EXPECT_EQ(settings.keys[ActionPause].codes[0], 'a') << "the first letter nothing holds";
+}
+
 class FrontTest : public testing::Test {
 protected:
     void SetUp() override {

@@ -9,6 +9,7 @@
 #include "front/key_names.h"
 #include "front/menu.h"
 #include "front/settings.h"
+#include "front/settings_merge.h"
 
 namespace {
 
@@ -25,6 +26,7 @@ bool SameBindings(const Bindings& a, const Bindings& b) {
 bool SameSettings(const PlayerSettings& a, const PlayerSettings& b) {
     if (a.musicVolume != b.musicVolume || a.effectsVolume != b.effectsVolume || a.calm != b.calm ||
         a.language != b.language || a.fullscreen != b.fullscreen || a.scale != b.scale ||
+        a.audioBuffer != b.audioBuffer || a.confirmQuit != b.confirmQuit ||
         std::strcmp(a.board, b.board) != 0 || std::strcmp(a.name, b.name) != 0) {
         return false;
     }
@@ -38,7 +40,8 @@ bool SameSettings(const PlayerSettings& a, const PlayerSettings& b) {
 }
 
 TEST(Settings, TheDefaultsAreTheGameAsItAlwaysWas) {
-    PlayerSettings always = {100, 100, false, LanguageJapanese, false, 1, {}, {}, {}, {}};
+    PlayerSettings always = {100,   100, false, LanguageJapanese, false, 1, 512, {}, {},
+                             false, {},  {}};
     always.keys[ActionLeft] = {2, {KeyLeft, KeyKeypad4}};
     always.keys[ActionRight] = {2, {KeyRight, KeyKeypad6}};
     always.keys[ActionDown] = {2, {KeyDown, KeyKeypad2}};
@@ -199,7 +202,9 @@ TEST(Settings, EveryRowGoesThroughTheMenuAndTheTextAndBack) {
             ApplyMenuCommand(&menu, atTop ? MenuLeft : MenuRight, &settings);
         } else {
             EXPECT_EQ(SettingMenuRow(row.name), -1);
-            ASSERT_TRUE(ReadSettingValue(row, std::to_string(row.high), &settings));
+            const std::string other =
+                row.kind == SettingSwitch ? row.values[1] : std::to_string(row.high);
+            ASSERT_TRUE(ReadSettingValue(row, other, &settings));
         }
         ASSERT_TRUE(SettingDiffers(row, settings, Defaults)) << "the change changed nothing";
         for (int j = 0; j < SettingRowCount; ++j) {
@@ -228,6 +233,55 @@ TEST(Settings, TheHelpNamesEveryRowOfTheText) {
     for (const char* action : ActionNames) {
         EXPECT_NE(help.find(std::string(" ") + action), std::string::npos) << action;
     }
+}
+
+// A text that leaves pause or jump without a key of its own still lets the
+// keyboard reach the menu.
+TEST(Settings, PauseAndJumpKeepAKeyWhenTheTextIsRead) {
+    const struct Case {
+        const char* text;
+        int32_t pause;
+        int32_t jump;
+    } cases[] = {
+        {"key.pause =\n", 'p', 'z'},
+        // P is jump's, and auto gave up A, the first letter free.
+        {"key.jump = P\nkey.pause =\nkey.auto = X\nkey.slow =\n", 'a', 'p'},
+        // A key pause shares is no use to it: jump answers it.
+        {"key.jump = P\nkey.pause = P\n", 'b', 'p'},
+        {"key.jump =\nkey.pause =\nkey.left = Z\nkey.right = P\n", 'b', 'd'},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.text);
+        const PlayerSettings read = ReadSettingsText(c.text, Defaults).settings;
+        ASSERT_GE(read.keys[ActionPause].count, 1);
+        EXPECT_EQ(read.keys[ActionPause].codes[0], c.pause);
+        ASSERT_GE(read.keys[ActionJump].count, 1);
+        EXPECT_EQ(read.keys[ActionJump].codes[0], c.jump);
+    }
+}
+
+// What another copy of the game wrote stays; only this copy's changes go
+// over it.
+TEST(Settings, AMergeKeepsWhatTheOtherCopyChanged) {
+    PlayerSettings mine = Defaults;
+    mine.scale = 3;
+    BindAlone(mine.keys, ActionPause, 'x');  // slow loses X here
+    PlayerSettings other = Defaults;
+    other.calm = true;
+    other.musicVolume = 30;
+    BindAlone(other.keys, ActionJump, 'x');  // and X goes to jump there
+    const PlayerSettings merged = MergeSettings(Defaults, mine, other);
+    EXPECT_TRUE(merged.calm);
+    EXPECT_EQ(merged.musicVolume, 30);
+    EXPECT_EQ(merged.scale, 3);
+    ASSERT_EQ(merged.keys[ActionPause].count, 1);
+    EXPECT_EQ(merged.keys[ActionPause].codes[0], 'x');
+    EXPECT_EQ(merged.keys[ActionSlow].count, 0);
+    // X is pause's now; jump, left with none, has its Z again.
+    ASSERT_EQ(merged.keys[ActionJump].count, 1);
+    EXPECT_EQ(merged.keys[ActionJump].codes[0], 'z');
+    // Nothing changed here: the file stays as the other copy wrote it.
+    EXPECT_TRUE(SameSettings(MergeSettings(Defaults, Defaults, other), other));
 }
 
 TEST(KeyNames, PageCodesAndPadIndicesMapOntoTheDesktopsKeys) {

@@ -222,6 +222,10 @@ TEST(Records, BrokenHistoriesAreRefusedByTheirLine) {
     EXPECT_EQ(records.size(), 1u);
     EXPECT_TRUE(ParseHistory("", &records, &error));
     EXPECT_TRUE(records.empty());
+    // An editor's byte order mark before the first line only.
+    EXPECT_TRUE(ParseHistory("\xEF\xBB\xBF" + head + good, &records, &error)) << error;
+    EXPECT_EQ(records.size(), 1u);
+    EXPECT_FALSE(ParseHistory(head + "\xEF\xBB\xBF" + good, &records, &error));
 }
 
 TEST(Records, ReplayNamesGiveDateLevelAndOutcomeAndStayInTheirFolder) {

@@ -252,7 +252,17 @@ TEST_F(ReplayRunnerTest, AnEditedGameIsCaughtAtTheNextChecksum) {
     }
     const std::string nextCheck = lines[checkLine];
     const std::string frame = nextCheck.substr(6, nextCheck.find(' ', 6) - 6);
+    // As it stands the file is edited, which is the verdict before any frame
+    // is played; with its hash made right, the checksums tell.
     Result r = Verify(JoinLines(input));
+    EXPECT_EQ(r.status, 1);
+    EXPECT_NE(r.err.find(": edited: its lines do not match"), std::string::npos) << r.err;
+    EXPECT_EQ(r.err.find("checksum"), std::string::npos) << r.err;
+    const std::string trace = dir + "/edited.jsonl";
+    r = Run("--replay '" + Write("e.txt", JoinLines(input)) + "' --verify --trace '" + trace + "'");
+    EXPECT_EQ(r.status, 1);
+    EXPECT_NE(access(trace.c_str(), F_OK), 0) << "a frame was played";
+    r = Verify(Rehashed(JoinLines(input)));
     EXPECT_EQ(r.status, 1);
     EXPECT_NE(r.err.find("checksum differs at frame " + frame + ":"), std::string::npos) << r.err;
 
@@ -264,7 +274,7 @@ TEST_F(ReplayRunnerTest, AnEditedGameIsCaughtAtTheNextChecksum) {
     }
     lastCheck[last].back() = lastCheck[last].back() == '0' ? '1' : '0';
     const std::string lastFrame = lines[last].substr(6, lines[last].find(' ', 6) - 6);
-    r = Verify(JoinLines(lastCheck));
+    r = Verify(Rehashed(JoinLines(lastCheck)));
     EXPECT_EQ(r.status, 1);
     EXPECT_NE(r.err.find("checksum differs at frame " + lastFrame + ":"), std::string::npos)
         << r.err;

@@ -6,11 +6,14 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <cstdio>
 #include <cstdlib>
 #include <fstream>
 #include <sstream>
 #include <string>
 #include <vector>
+
+#include "replay/replay_file.h"
 
 // How a run ended and what it printed.
 struct Result {
@@ -34,6 +37,17 @@ inline std::vector<std::string> SplitLines(const std::string& text) {
         lines.push_back(line);
     }
     return lines;
+}
+
+// After an edit: the end line's content hash made right again, so that only
+// what the edit did to the game tells.
+inline std::string Rehashed(const std::string& replay) {
+    const size_t end = replay.rfind("\nend ") + 1;
+    const size_t last = replay.rfind(' ');
+    char hash[17];
+    std::snprintf(hash, sizeof hash, "%016llx",
+                  static_cast<unsigned long long>(HashBytes(HashStart, replay.data(), end)));
+    return replay.substr(0, last + 1) + hash + "\n";
 }
 
 // Each test gets /tmp/pyroskip-NAME-test-XXXXXX, removed after it.

@@ -3,6 +3,7 @@
 #include <SDL.h>
 #include <gtest/gtest.h>
 #include <sys/stat.h>
+#include <sys/sysmacros.h>
 #include <unistd.h>
 
 #include <cstring>
@@ -15,6 +16,7 @@
 #include "platform.h"
 #include "platform/sdl/backend.h"
 #include "platform/sdl/front_link.h"
+#include "platform/sdl/user_files.h"
 #include "sdl_game_fixture.h"
 
 namespace {
@@ -33,7 +35,8 @@ bool SameBindings(const Bindings& a, const Bindings& b) {
 
 bool SameSettings(const PlayerSettings& a, const PlayerSettings& b) {
     if (a.musicVolume != b.musicVolume || a.effectsVolume != b.effectsVolume || a.calm != b.calm ||
-        a.language != b.language || a.fullscreen != b.fullscreen || a.scale != b.scale) {
+        a.language != b.language || a.fullscreen != b.fullscreen || a.scale != b.scale ||
+        a.audioBuffer != b.audioBuffer) {
         return false;
     }
     for (int action = 0; action < ActionCount; ++action) {
@@ -195,6 +198,64 @@ TEST(SettingsFile, ABrokenFileGivesTheDefaultsOneLineAndStaysUntilAChange) {
         } else {
             EXPECT_EQ(LineCount(written), 1) << written;
             EXPECT_TRUE(fs::is_directory(scratch.File()));
+        }
+    }
+}
+
+// Copy A turns calm on while copy B, started before, presses F11.
+TEST(SettingsFile, TwoCopiesEachKeepWhatTheirPlayerChanged) {
+    Scratch scratch;
+    ScopedEnv config("XDG_CONFIG_HOME", scratch.Path().c_str());
+    Write(scratch.File(), "music_volume = 70\n");
+    EXPECT_EQ(Load(), "");
+    PlayerSettings a = CurrentSettings();
+    a.calm = true;
+    Write(scratch.File(), SettingsText(a));  // as copy A saves it
+    PlayerSettings b = CurrentSettings();
+    b.scale = 2;
+    ChangeSettings(b);
+    EXPECT_EQ(Load(), "");
+    EXPECT_TRUE(CurrentSettings().calm) << Contents(scratch.File());
+    EXPECT_EQ(CurrentSettings().scale, 2);
+    EXPECT_EQ(CurrentSettings().musicVolume, 70);
+}
+
+// A settings file that is a named pipe, or a link to a device: a change is
+// not saved, the window says why, and the file is left as it was.
+TEST(SettingsFile, AFileThatIsNotRegularIsLeftAsItWas) {
+    for (const bool device : {false, true}) {
+        SCOPED_TRACE(device ? "link to a device" : "named pipe");
+        Scratch scratch;
+        ScopedEnv config("XDG_CONFIG_HOME", scratch.Path().c_str());
+        fs::create_directories(scratch.File().parent_path());
+        std::string target = "/dev/null";
+        if (!device) {
+            ASSERT_EQ(mkfifo(scratch.File().c_str(), 0600), 0);
+        } else {
+            // As root a device of our own, which a faulty writer may replace.
+            const fs::path own = scratch.Path() / "null-device";
+            if (geteuid() == 0 && mknod(own.c_str(), S_IFCHR | 0666, makedev(1, 3)) == 0) {
+                target = own.string();
+            }
+            fs::create_symlink(target, scratch.File());
+        }
+        EXPECT_EQ(LineCount(Load()), 1);
+        PlayerSettings settings = CurrentSettings();
+        settings.calm = !settings.calm;  // what C does
+        testing::internal::CaptureStderr();
+        ChangeSettings(settings);
+        const std::string err = testing::internal::GetCapturedStderr();
+        EXPECT_EQ(LineCount(err), 1) << err;
+        EXPECT_NE(LastUserFileProblem().find(scratch.File().string()), std::string::npos);
+        EXPECT_NE(LastUserFileProblem().find("not a regular file"), std::string::npos);
+        EXPECT_EQ(frontEnd.notice, "Settings not kept: " + LastUserFileProblem());
+        struct stat info;
+        if (device) {
+            EXPECT_TRUE(fs::is_symlink(scratch.File()));
+            ASSERT_EQ(stat(target.c_str(), &info), 0);
+            EXPECT_TRUE(S_ISCHR(info.st_mode)) << target << " is no longer a device";
+        } else {
+            EXPECT_TRUE(fs::is_fifo(scratch.File()));
         }
     }
 }

@@ -1,12 +1,17 @@
 // The player's folders and the atomic write behind every file the game keeps
 // for the player.
 #include <gtest/gtest.h>
+#include <sys/socket.h>
 #include <sys/stat.h>
+#include <sys/sysmacros.h>
+#include <sys/un.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <set>
 #include <string>
 
 #include "platform/sdl/user_files.h"
@@ -140,6 +145,126 @@ TEST(UserFiles, AFailedWriteSaysSoOnceAndLeavesNothingBehind) {
     EXPECT_TRUE(fs::is_empty(scratch / "folder"));
     EXPECT_EQ(scratch.Entries(), 2) << "a temporary file was left behind";
     chmod((scratch / "locked").c_str(), 0700);
+}
+
+// What `path` itself is (a link is not followed): S_IFIFO, S_IFLNK, ...
+mode_t TypeAt(const std::string& path) {
+    struct stat info;
+    return lstat(path.c_str(), &info) == 0 ? (info.st_mode & S_IFMT) : 0;
+}
+
+void MakeSocket(const std::string& path) {
+    const int fd = socket(AF_UNIX, SOCK_STREAM, 0);
+    sockaddr_un address = {};
+    address.sun_family = AF_UNIX;
+    ASSERT_LT(path.size(), sizeof address.sun_path);
+    std::copy(path.begin(), path.end(), address.sun_path);
+    ASSERT_EQ(bind(fd, reinterpret_cast<sockaddr*>(&address), sizeof address), 0);
+    close(fd);
+}
+
+// A device to be refused: as root one made here, which a faulty writer may
+// replace at no cost; else the system's /dev/null, which only root could.
+std::string DeviceToRefuse(const Scratch& scratch) {
+    const std::string own = scratch / "null-device";
+    if (geteuid() == 0 && mknod(own.c_str(), S_IFCHR | 0666, makedev(1, 3)) == 0) {
+        return own;
+    }
+    return "/dev/null";
+}
+
+TEST(UserFiles, OnlyARegularFileIsReplacedWhateverALinkLeadsTo) {
+    Scratch scratch;
+    ASSERT_EQ(mkfifo((scratch / "fifo").c_str(), 0600), 0);
+    MakeSocket(scratch / "socket");
+    fs::create_directory(scratch / "folder");
+    const std::string device = DeviceToRefuse(scratch);
+    std::ofstream(scratch / "shared", std::ios::binary) << "two names";
+    fs::create_hard_link(scratch / "shared", scratch / "other-name");
+    fs::create_symlink(scratch / "fifo", scratch / "to-fifo");
+    fs::create_symlink(device, scratch / "to-device");
+    fs::create_symlink(scratch / "folder", scratch / "to-folder");
+    fs::create_symlink(scratch / "nothing", scratch / "to-nothing");
+    fs::create_symlink(scratch / "loop", scratch / "loop");
+    const int entries = scratch.Entries();
+    const struct Case {
+        std::string path;
+        std::string says;
+    } cases[] = {
+        {scratch / "fifo", "not a regular file"},
+        {scratch / "socket", "not a regular file"},
+        {scratch / "folder", "a folder"},
+        {scratch / "shared", "other hard links"},
+        {scratch / "to-fifo", "not a regular file"},
+        {scratch / "to-device", "not a regular file"},
+        {scratch / "to-folder", "a folder"},
+        {scratch / "to-nothing", "a symbolic link to nothing"},
+        {scratch / "loop", "a loop of symbolic links"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.path);
+        const mode_t type = TypeAt(c.path);
+        testing::internal::CaptureStderr();
+        EXPECT_FALSE(WriteFileAtomically(c.path, "bytes\n"));
+        const std::string err = testing::internal::GetCapturedStderr();
+        EXPECT_EQ(LineCount(err), 1) << err;
+        EXPECT_NE(err.find(c.path), std::string::npos) << err;
+        EXPECT_NE(err.find(c.says), std::string::npos) << err;
+        EXPECT_NE(LastUserFileProblem().find(c.says), std::string::npos);
+        EXPECT_EQ(TypeAt(c.path), type);
+    }
+    struct stat info;
+    ASSERT_EQ(stat(device.c_str(), &info), 0);
+    EXPECT_TRUE(S_ISCHR(info.st_mode)) << device << " is no longer a device";
+    EXPECT_TRUE(fs::is_empty(scratch / "folder"));
+    EXPECT_EQ(Contents(scratch / "shared"), "two names");
+    EXPECT_EQ(scratch.Entries(), entries) << "a temporary file was left behind";
+}
+
+// Control characters in a path reach the terminal escaped.
+TEST(UserFiles, APathInAProblemIsEscaped) {
+    Scratch scratch;
+    const std::string path = scratch / "x\033]0;PWNED\007/settings.ini";
+    testing::internal::CaptureStderr();
+    EXPECT_FALSE(WriteFileAtomically(path, "bytes"));
+    const std::string err = testing::internal::GetCapturedStderr();
+    EXPECT_EQ(err.find('\033'), std::string::npos) << err;
+    EXPECT_NE(err.find("x\\x1b]0;PWNED\\x07"), std::string::npos) << err;
+}
+
+// Two copies saving under one name at once: each file is kept under a name
+// of its own, and nothing that was there is replaced.
+TEST(UserFiles, NewFilesRacingForOneNameEachTakeANameOfTheirOwn) {
+    Scratch scratch;
+    const std::string stem = scratch / "2026-12-15_18-35-02_level-5_won";
+    std::ofstream(stem + ".replay", std::ios::binary) << "not ours";
+    constexpr int Copies = 2;
+    constexpr int Saves = 20;
+    pid_t copies[Copies];
+    for (int copy = 0; copy < Copies; ++copy) {
+        copies[copy] = fork();
+        ASSERT_GE(copies[copy], 0);
+        if (copies[copy] == 0) {
+            int failed = 0;
+            for (int save = 0; save < Saves; ++save) {
+                const std::string bytes = std::to_string(copy) + "/" + std::to_string(save);
+                failed += WriteNewUserFile(stem, ".replay", bytes).empty() ? 1 : 0;
+            }
+            _exit(failed);
+        }
+    }
+    for (pid_t copy : copies) {
+        int status = 0;
+        waitpid(copy, &status, 0);
+        EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+    }
+    EXPECT_EQ(Contents(stem + ".replay"), "not ours");
+    std::set<std::string> saved;
+    for (const fs::directory_entry& entry : fs::directory_iterator(scratch / "")) {
+        saved.insert(Contents(entry.path().string()));
+    }
+    EXPECT_EQ(saved.size(), static_cast<size_t>(Copies * Saves + 1));
+    EXPECT_EQ(scratch.Entries(), Copies * Saves + 1) << "a temporary file was left behind";
 }
 
 }  // namespace

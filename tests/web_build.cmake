@@ -41,6 +41,10 @@ if(PYROSKIP_WEB_BUILD)
     COMMAND node --test ${CMAKE_CURRENT_LIST_DIR}/web/browser_test.mjs)
   set_tests_properties(browser_chromium PROPERTIES TIMEOUT 1500 LABELS "web;slow"
     ENVIRONMENT "PYROSKIP_SITE=${PYROSKIP_WEB_BUILD}/site;PYROSKIP_SIM=$<TARGET_FILE:pyroskip-sim>")
+  add_test(NAME browser_offline_update
+    COMMAND node --test ${CMAKE_CURRENT_LIST_DIR}/web/offline_update_test.mjs)
+  set_tests_properties(browser_offline_update PROPERTIES TIMEOUT 300 LABELS web
+    ENVIRONMENT "PYROSKIP_SITE=${PYROSKIP_WEB_BUILD}/site")
   add_test(NAME wasm_runner_outputs
     COMMAND bash ${CMAKE_CURRENT_LIST_DIR}/web/wasm_runner_outputs.sh ${PYROSKIP_WEB_BUILD}/pyroskip-sim)
   # The native runner's table of script and output paths (sim_runner_test.cpp)

@@ -6,6 +6,10 @@ source "$(dirname "${BASH_SOURCE[0]}")/test_lib.sh"
 work=$(mktemp -d)
 # The player's own settings file is never read or written by a test.
 export XDG_CONFIG_HOME=$work/config
+# The first start's screen waits for a player: the tests skip it.
+export PYROSKIP_SKIP_FIRST_START=1
+# The title is compared with the runner's picture: its prompts stay off.
+export PYROSKIP_NO_TITLE_PROMPTS=1
 xvfb_pid=
 wm_pid=
 game_pid=

@@ -4,7 +4,8 @@
 # nothing; key.jump = J, in the file or chosen in the pause menu, makes J
 # start a game and Z not; a garbage, a 10 MB and a folder settings file each still give the
 # runner's exact title, one line on stderr naming the file, and stay as they
-# were.
+# were; a named pipe or a link to a device in its place stays as it is when
+# C changes a setting.
 # Usage: window_settings_e2e.sh PYROSKIP PYROSKIP-SIM WINDOW-PICTURE
 set -euo pipefail
 
@@ -125,5 +126,29 @@ for kind in garbage large folder; do
     grep -qF "$settings" "$work/broken-$kind.err" || fail "$kind settings file: the line does not name it"
     [[ $(find "$settings" -type f -exec cksum {} + | sort) == "$before" ]] ||
         fail "$kind settings file: changed by a run that changed nothing"
+done
+# --- Not a regular file: C turns calm on for the run, the file stays ------
+# As root the device is one made here, which a faulty writer may replace.
+device=/dev/null
+if [[ $(id -u) == 0 ]] && mknod "$work/null-device" c 1 3 2>/dev/null; then
+    device=$work/null-device
+fi
+for kind in fifo device-link; do
+    rm -rf "$settings"
+    case $kind in
+        fifo) mkfifo "$settings" ;;
+        device-link) ln -s "$device" "$settings" ;;
+    esac
+    start_game "odd-$kind"
+    shows_title || fail "$kind settings file: the window does not show the runner's title"
+    xdotool key c
+    leaves_title || fail "$kind settings file: C does not turn calm pictures on"
+    quit_game "odd-$kind"
+    grep -q "cannot write $settings: not a regular file" "$work/odd-$kind.err" ||
+        fail "$kind settings file: no line says it was not written: $(cat "$work/odd-$kind.err")"
+    case $kind in
+        fifo) [[ -p $settings ]] || fail "the settings pipe was replaced" ;;
+        device-link) [[ -L $settings && -c $device ]] || fail "the link or $device was replaced" ;;
+    esac
 done
 echo "window_settings_e2e: passed"

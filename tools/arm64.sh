@@ -21,7 +21,7 @@ qemu=$(command -v qemu-aarch64-static)
 # Launchers beside the arm64 programs: build-arm64/NAME runs NAME emulated,
 # with the native program's options.
 for program in pyroskip pyroskip-sim; do
-    printf '#!/bin/sh\nexec "%s" "$(dirname "$0")/aarch64/%s" "$@"\n' "$qemu" "$program" \
+    sed -e "s|@QEMU@|$qemu|g" -e "s|@PROGRAM@|$program|g" "$root/tools/arm64/launcher.sh" \
         >"$build/$program"
     chmod +x "$build/$program"
 done

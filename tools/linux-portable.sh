@@ -12,10 +12,12 @@ prefix=$(bash "$root/tools/linux-portable-deps.sh" | tail -n1)
 build=$root/build-portable
 # The build's own output goes to stderr: stdout is the tarball's path alone.
 # --define-prefix: the libraries' .pc files name the folder they were built
-# in, which the cache has since renamed.
+# in, which the cache has since renamed. No board: the tarball carries the
+# game and the runner only, and --submit needs libraries it does not ship.
 PKG_CONFIG_PATH=$prefix/lib/pkgconfig cmake -S "$root" -B "$build" -DCMAKE_BUILD_TYPE=Release \
     -DPKG_CONFIG_ARGN=--define-prefix \
-    -DPYROSKIP_TESTS=OFF -DPYROSKIP_BENCH=OFF -DCMAKE_BUILD_WITH_INSTALL_RPATH=ON \
+    -DPYROSKIP_TESTS=OFF -DPYROSKIP_BENCH=OFF -DPYROSKIP_BOARD=OFF \
+    -DCMAKE_BUILD_WITH_INSTALL_RPATH=ON \
     -DCMAKE_INSTALL_RPATH='$ORIGIN/../lib' \
     -DCMAKE_EXE_LINKER_FLAGS='-static-libstdc++ -static-libgcc' >&2
 cmake --build "$build" -j "$(nproc)" --target pyroskip pyroskip-sim icons >&2

@@ -87,9 +87,6 @@ bool JudgeSubmission(const Replay& replay, const std::string& today, BoardRun* r
                       "checksum differs at frame " + std::to_string(player.firstBadFrame) +
                           ": the game does not play as recorded");
     }
-    if (!replay.contentIntact) {
-        return Refuse(refusal, 422, "edited: its lines do not match the hash in its end line");
-    }
     std::string reason;
     if (!CheckDailyGame(replay, player.watch, &reason)) {
         return Refuse(refusal, 422, "not the daily challenge: " + reason);

@@ -42,12 +42,13 @@ struct BoardRun {
 bool CheckPlayerName(const std::string& name, Refusal* refusal);
 
 // Reads the body as a replay the board could list, before any frame is
-// played: its format, its length in frames, its game version. Fills the
-// run's hash.
+// played: its format, its end line's hash (an edited file goes no further),
+// its length in frames, its game version. Fills the run's hash.
 bool ReadSubmission(const std::string& body, Replay* replay, BoardRun* run, Refusal* refusal);
 
-// Plays the replay through (one at a time in a process) and fills the run's
-// outcome and board; false when it does not verify or belongs on no board.
+// Plays a replay that ReadSubmission took through (one at a time in a
+// process) and fills the run's outcome and board; false when it does not
+// verify or belongs on no board.
 // `today` is the UTC date: no daily challenge of a later day is taken.
 bool JudgeSubmission(const Replay& replay, const std::string& today, BoardRun* run,
                      Refusal* refusal);

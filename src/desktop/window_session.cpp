@@ -1,12 +1,14 @@
 #include "desktop/window_session.h"
 
 #include <cstdio>
+#include <cstdlib>
 #include <string>
 #include <utility>
 #include <vector>
 
 #include "desktop/board_send.h"
 #include "desktop/user_records.h"
+#include "front/prompts.h"
 #include "platform/frame/frame_calls.h"
 #include "platform/sdl/backend.h"
 #include "platform/sdl/dropped_file.h"
@@ -37,6 +39,10 @@ Replay replay;
 Replay droppedReplay;
 ReplayPlayer player;
 
+// The window's tests that compare the title with the runner's picture set
+// PYROSKIP_NO_TITLE_PROMPTS: the prompts lie over it.
+bool promptsHidden = false;
+
 void ShowRecords() {
     SetFrontRecords(&frontEnd, userRecords.games,
                     userRecords.folder.empty() ? "" : ReplaysFolder(userRecords));
@@ -56,7 +62,12 @@ void OnGameFinished() {
         recorder.daily.clear();
         frontEnd.daily.clear();
     }
-    AddGameRecord(&userRecords, RecordOfGame(game, LocalDate(), recorder.daily));
+    if (!AddGameRecord(&userRecords, RecordOfGame(game, LocalDate(), recorder.daily))) {
+        ShowNotice("Records not kept: " + LastUserFileProblem());
+    } else if (userRecords.leftOut > 0) {
+        ShowNotice("Your records are full: the oldest " + std::to_string(userRecords.leftOut) +
+                   " games are left out");
+    }
     ShowRecords();
     ShowFrontResult(&frontEnd, userRecords.games);
 }
@@ -72,17 +83,17 @@ void SaveLastGame() {
         return;
     }
     if (!userRecords.lastUnsaved) {
-        ShowNotice("Replay already saved: " + userRecords.games.back().replay);
+        ShowNotice("Replay already saved: " + userRecords.lastGame.replay);
         return;
     }
     const std::string path = SaveLastReplay(&userRecords, FinishedGameReplay(recorder));
     if (path.empty()) {
-        ShowNotice("The replay could not be saved (see the terminal)");
+        ShowNotice("Replay not saved: " + LastUserFileProblem());
         return;
     }
-    std::printf("pyroskip: replay saved to %s\n", path.c_str());
+    std::printf("pyroskip: replay saved to %s\n", ShownUserPath(path).c_str());
     std::fflush(stdout);
-    ShowNotice("Replay saved: " + path);
+    ShowNotice("Replay saved: " + ShownUserPath(path));
     ShowRecords();
 }
 
@@ -114,11 +125,11 @@ std::string ReportPlayback(const std::string& path) {
         std::fprintf(stderr,
                      "pyroskip: %s: checksum differs at frame %lld: the game does not play as "
                      "recorded\n",
-                     path.c_str(), static_cast<long long>(player.firstBadFrame));
+                     ShownUserPath(path).c_str(), static_cast<long long>(player.firstBadFrame));
         return "This replay does not play as recorded";
     }
     const std::string outcome = DescribeOutcome(player.watch);
-    std::printf("pyroskip: %s: played: %s\n", path.c_str(), outcome.c_str());
+    std::printf("pyroskip: %s: played: %s\n", ShownUserPath(path).c_str(), outcome.c_str());
     std::fflush(stdout);
     return "Replay over: " + outcome + ". Escape quits.";
 }
@@ -148,7 +159,7 @@ bool TakeDroppedReplay(std::string* path) {
     if (error.empty()) {
         return true;
     }
-    std::fprintf(stderr, "pyroskip: %s: %s\n", path->c_str(), error.c_str());
+    std::fprintf(stderr, "pyroskip: %s: %s\n", ShownUserPath(*path).c_str(), error.c_str());
 #ifdef _WIN32
     const size_t slash = path->find_last_of("\\/");
 #else
@@ -290,8 +301,8 @@ int RunOneSession(const std::string& recordPath, const std::string& daily, std::
             if (StepFrame(&step)) {
                 OnGameFinished();
             }
-            FollowGameScreens(&frontEnd, currentScreen == Title,
-                              currentScreen == GameOver || currentScreen == GameClear);
+            ReportFrontScreen(&frontEnd, currentScreen == Title && !promptsHidden);
+            FollowResultScreen(&frontEnd, currentScreen == GameOver || currentScreen == GameClear);
             Present();
             if (HandleMessages() != 0 || !StandStill()) {
                 break;
@@ -310,13 +321,14 @@ int RunOneSession(const std::string& recordPath, const std::string& daily, std::
     // Left during play: the game is kept in the records as quit.
     GameOutcome quit;
     if (GameInPlay(recorder.watch, recorder.session.totalFrames - 1, &quit)) {
-        AddGameRecord(&userRecords, RecordOfGame(quit, LocalDate()));
+        AddGameRecord(&userRecords, RecordOfGame(quit, LocalDate(), recorder.daily));
     }
     ShutdownPlatform();
     frontEnd.daily.clear();
     int status = 0;
     if (!recordPath.empty() && !SessionRecorded(recorder)) {
-        std::fprintf(stderr, "pyroskip: --record %s: %s; nothing written\n", recordPath.c_str(),
+        std::fprintf(stderr, "pyroskip: --record %s: %s; nothing written\n",
+                     ShownUserPath(recordPath).c_str(),
                      recorder.full ? "the session outgrew the recorder" : "no frame was played");
         status = SessionWriteFailed;
     } else if (!recordPath.empty() && !WriteFileAtomically(recordPath, SessionReplay(recorder))) {
@@ -339,7 +351,7 @@ bool RecordPathUsable(const std::string& path) {
     const char* problem = nullptr;
     if (!ReadWholeFile(path.c_str(), 0, RegularFile, &bytes, &problem) && problem != RegularFile &&
         problem != NoSuchFile) {
-        std::fprintf(stderr, "pyroskip: --record %s: %s\n", path.c_str(), problem);
+        std::fprintf(stderr, "pyroskip: --record %s: %s\n", ShownUserPath(path).c_str(), problem);
         return false;
     }
     // A folder that is not there would lose the whole session at its end.
@@ -351,13 +363,16 @@ bool RecordPathUsable(const std::string& path) {
     const std::string folder =
         slash == std::string::npos ? "." : (slash == 0 ? path.substr(0, 1) : path.substr(0, slash));
     if (!UserFileExists(folder)) {
-        std::fprintf(stderr, "pyroskip: --record %s: no folder %s\n", path.c_str(), folder.c_str());
+        std::fprintf(stderr, "pyroskip: --record %s: no folder %s\n", ShownUserPath(path).c_str(),
+                     ShownUserPath(folder).c_str());
         return false;
     }
     return true;
 }
 
 int RunWindowSession(const std::string& recordPath) {
+    const char* noPrompts = std::getenv("PYROSKIP_NO_TITLE_PROMPTS");
+    promptsHidden = noPrompts != nullptr && noPrompts[0] != '\0';
     int status = 0;
     // The daily challenge starts the session again on the day's seeds.
     std::string daily;
@@ -380,7 +395,7 @@ int RunWindowSession(const std::string& recordPath) {
 int PlayReplayInWindow(const std::string& path) {
     const std::string error = LoadReplay(path, &replay);
     if (!error.empty()) {
-        std::fprintf(stderr, "pyroskip: %s: %s\n", path.c_str(), error.c_str());
+        std::fprintf(stderr, "pyroskip: %s: %s\n", ShownUserPath(path).c_str(), error.c_str());
         return SessionBadFile;
     }
     return PlayLoadedReplay(path);

@@ -1,6 +1,7 @@
 // The front end's state and what the player's events do to it.
 #include "front/front.h"
 
+#include "front/first_start.h"
 #include "front/key_names.h"
 #include "front/layout.h"
 #include "platform/core/pad_dead_zone.h"
@@ -114,18 +115,58 @@ bool MenuKey(FrontState* front, int32_t code, bool repeat, bool alt) {
     return true;
 }
 
+void ShowToggleMark(FrontState* front, FrontTextId mark) {
+    front->toggleMark = mark;
+    front->toggleMarkUntil = front->now + MarkMilliseconds;
+    Changed(front);
+}
+
 void ToggleFullscreen(FrontState* front) {
     PlayerSettings settings = FrontSettings(front);
     settings.fullscreen = !settings.fullscreen;
     ChangeFrontSettings(front, settings);
+    ShowToggleMark(front, settings.fullscreen ? TextFullscreenOn : TextFullscreenOff);
 }
 
 void ToggleCalm(FrontState* front) {
     PlayerSettings settings = FrontSettings(front);
     settings.calm = !settings.calm;
     ChangeFrontSettings(front, settings);
-    front->calmMarkUntil = front->now + MarkMilliseconds;
+    ShowToggleMark(front, settings.calm ? TextCalmOn : TextCalmOff);
+}
+
+// confirm_quit: Escape in play asks first; Escape again or Enter quits,
+// any other key goes on.
+bool QuitQuestion(FrontState* front, int32_t code, bool repeat) {
+    if (front->quitAsking) {
+        if (repeat) {
+            return true;
+        }
+        if (code == KeyEscape || code == KeyReturn || code == KeyKeypadEnter) {
+            front->requests.quit = true;
+        } else {
+            front->quitAsking = false;
+            front->requests.pauseChanged = true;
+        }
+        Changed(front);
+        return true;
+    }
+    if (code != KeyEscape || repeat || !front->escapeQuits || !front->settings.confirmQuit ||
+        FrontStandingStill(*front)) {
+        return false;
+    }
+    front->quitAsking = true;
+    front->requests.pauseChanged = true;
     Changed(front);
+    return true;
+}
+
+void GoOnPlaying(FrontState* front) {
+    if (front->quitAsking && !front->requests.quit) {
+        front->quitAsking = false;
+        front->requests.pauseChanged = true;
+        Changed(front);
+    }
 }
 
 void ToggleMute(FrontState* front) {
@@ -168,6 +209,7 @@ bool ShellKey(FrontState* front, int32_t code, bool repeat, bool alt) {
         front->requests.sendToBoard = true;
     } else if (code == 'f' && front->fastForwardKey) {
         front->fastForward = !front->fastForward;
+        ShowToggleMark(front, front->fastForward ? TextFastOn : TextFastOff);
     } else {
         return false;
     }
@@ -226,6 +268,14 @@ int MenuRowAt(int y) {
     return -1;
 }
 
+// The prompts name the keys or the pad's buttons, whichever was used last.
+void NoteInputFrom(FrontState* front, bool pad) {
+    if (front->padLast != pad) {
+        front->padLast = pad;
+        Changed(front);
+    }
+}
+
 // Whether a deadline passed between two ticks.
 bool Passed(int64_t deadline, int64_t before, int64_t now) {
     return deadline > before && deadline <= now;
@@ -258,15 +308,16 @@ void RestartFront(FrontState* front) {
     front->recordsOpen = false;
     front->recordsFromMenu = false;
     front->resultCard.shown = false;
-    front->onTitle = false;
     front->fastForwardKey = false;
     front->fastForward = false;
     front->notice.clear();
     front->noticeUntil = 0;
     front->muteMarkUntil = 0;
-    front->calmMarkUntil = 0;
+    front->toggleMarkUntil = 0;
+    front->quitAsking = false;
     front->stickX = 0;
     front->stickY = 0;
+    front->onTitle = false;
     front->requests = {};
     Changed(front);
 }
@@ -323,12 +374,23 @@ void FrontTick(FrontState* front, int64_t nowMilliseconds) {
     front->now = nowMilliseconds;
     if (Passed(front->noticeUntil, before, front->now) ||
         Passed(front->muteMarkUntil, before, front->now) ||
-        Passed(front->calmMarkUntil, before, front->now)) {
+        Passed(front->toggleMarkUntil, before, front->now)) {
         Changed(front);
     }
 }
 
 bool FrontKeyDown(FrontState* front, int32_t code, bool repeat, bool alt) {
+    NoteInputFrom(front, false);
+    if (front->firstStart) {
+        if (code == KeyF11 || (alt && (code == KeyReturn || code == KeyKeypadEnter))) {
+            return ShellKey(front, code, repeat, alt);
+        }
+        FirstStartKey(front, code, repeat);
+        return true;
+    }
+    if (QuitQuestion(front, code, repeat)) {
+        return true;
+    }
     // The records opened from the menu lie over it: any key closes them.
     if (front->recordsOpen && front->recordsFromMenu) {
         if (!repeat) {
@@ -343,6 +405,15 @@ bool FrontKeyDown(FrontState* front, int32_t code, bool repeat, bool alt) {
 }
 
 bool FrontPadButton(FrontState* front, int32_t button) {
+    NoteInputFrom(front, true);
+    if (front->firstStart) {
+        FirstStartButton(front, button);
+        return true;
+    }
+    if (front->quitAsking) {
+        GoOnPlaying(front);
+        return true;
+    }
     if (front->recordsOpen && front->recordsFromMenu) {
         CloseRecords(front);
         return true;
@@ -369,8 +440,13 @@ void FrontStick(FrontState* front, int axis, int value) {
         return;
     }
     const int direction = StickDirection(value);
-    if (direction != *last && direction != 0 && front->paused && !front->menu.capturing &&
-        !front->recordsFromMenu) {
+    if (direction != 0) {
+        NoteInputFrom(front, true);
+    }
+    if (direction != *last && direction != 0 && front->firstStart) {
+        FirstStartStick(front, axis, direction);
+    } else if (direction != *last && direction != 0 && front->paused && !front->menu.capturing &&
+               !front->recordsFromMenu) {
         if (axis == 0) {
             DoMenuCommand(front, direction < 0 ? MenuLeft : MenuRight);
         } else {
@@ -385,6 +461,14 @@ void FrontStick(FrontState* front, int axis, int value) {
 // the menu it goes back.
 void FrontPointer(FrontState* front, int x, int y) {
     using namespace layout;
+    if (front->firstStart) {
+        FirstStartPointer(front, x, y);
+        return;
+    }
+    if (front->quitAsking) {
+        GoOnPlaying(front);
+        return;
+    }
     if (front->recordsOpen) {
         CloseRecords(front);
         return;
@@ -453,13 +537,9 @@ void ShowFrontResult(FrontState* front, const std::vector<GameRecord>& games) {
     Changed(front);
 }
 
-void FollowGameScreens(FrontState* front, bool onTitle, bool onResultScreen) {
+void FollowResultScreen(FrontState* front, bool onResultScreen) {
     if (front->resultCard.shown && !onResultScreen) {
         front->resultCard.shown = false;
-        Changed(front);
-    }
-    if (front->onTitle != onTitle) {
-        front->onTitle = onTitle;
         Changed(front);
     }
 }
@@ -469,7 +549,7 @@ void EnableFastForward(FrontState* front) {
 }
 
 bool FrontStandingStill(const FrontState& front) {
-    return front.paused || front.recordsOpen;
+    return front.paused || front.recordsOpen || front.firstStart || front.quitAsking;
 }
 
 FrontRequests FrontTakeRequests(FrontState* front) {

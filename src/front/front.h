@@ -14,6 +14,7 @@
 #include "front/menu.h"
 #include "front/result_card.h"
 #include "front/settings.h"
+#include "front/texts.h"
 #include "platform/core/raster.h"
 #include "replay/records.h"
 
@@ -50,7 +51,6 @@ struct FrontState {
     bool recordsFromMenu;
     std::vector<std::string> recordsLines;
     ResultCard resultCard;
-    bool onTitle;
     // The daily challenge's date while the session plays it, "" otherwise.
     std::string daily;
     bool fastForwardKey;  // F toggles fastForward (a replay plays)
@@ -58,8 +58,19 @@ struct FrontState {
     std::string notice;
     int64_t noticeUntil;
     int64_t muteMarkUntil;
-    int64_t calmMarkUntil;
+    // The mark of the last toggle (calm, fullscreen, fast playback).
+    FrontTextId toggleMark;
+    int64_t toggleMarkUntil;
+    // The first start's screen (front/first_start.h) and its chosen row.
+    bool firstStart;
+    int firstStartRow;
+    // The platform ends the program on an Escape in play (the desktop).
+    bool escapeQuits;
+    // confirm_quit's question shows; the game stands still under it.
+    bool quitAsking;
     int stickX, stickY;  // -1, 0, 1
+    bool onTitle;        // as the loop reports the game's screen
+    bool padLast;        // the last key or button pressed was the pad's
     int64_t now;         // milliseconds, as the platform's clock gives them
     // Counts every change of what the overlay shows.
     uint64_t revision;
@@ -114,13 +125,14 @@ void ShowFrontNotice(FrontState* front, const std::string& text);
 // The game just finished is the last of `games`: its card shows over the
 // result screen until FollowResultScreen says the screen is gone.
 void ShowFrontResult(FrontState* front, const std::vector<GameRecord>& games);
-// After each frame: whether the title or the result screen shows.
-void FollowGameScreens(FrontState* front, bool onTitle, bool onResultScreen);
+// After each frame: whether the result screen shows.
+void FollowResultScreen(FrontState* front, bool onResultScreen);
 // F toggles fast playback from now on.
 void EnableFastForward(FrontState* front);
 
 // ---- State the loop asks for ---------------------------------------------------
-// The game stands still under the menu or the records.
+// The game stands still under the menu, the records, the first start's
+// screen or the question before quitting.
 bool FrontStandingStill(const FrontState& front);
 FrontRequests FrontTakeRequests(FrontState* front);
 

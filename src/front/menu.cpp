@@ -3,6 +3,7 @@
 #include <cstring>
 
 #include "front/key_names.h"
+#include "front/vital_keys.h"
 
 namespace {
 
@@ -177,7 +178,18 @@ void CaptureBinding(Menu* menu, bool padButton, int32_t code, PlayerSettings* se
     if (!padButton && !KeyName(code, name)) {
         return;
     }
-    const MenuRowEntry& entry = Entry(menu->row);
-    BindAlone(padButton ? settings->pad : settings->keys, entry.action, code);
+    const PlayerAction action = Entry(menu->row).action;
+    Bindings(&table)[ActionCount] = padButton ? settings->pad : settings->keys;
+    const Bindings before = table[action];
+    BindAlone(table, action, code);
+    // Pause or jump that lost its only key takes the ones the action had.
+    if (!padButton) {
+        for (PlayerAction vital : {ActionPause, ActionJump}) {
+            if (vital != action && !HasOwnKey(table, vital)) {
+                table[vital] = before;
+            }
+        }
+        KeepVitalKeys(table);
+    }
     menu->capturing = false;
 }

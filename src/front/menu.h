@@ -62,7 +62,8 @@ Menu OpenedMenu();
 // a key, stops waiting). Settings it changes are changed in `settings`.
 MenuOutcome ApplyMenuCommand(Menu* menu, MenuCommand command, PlayerSettings* settings);
 // While waiting: the key or pad button pressed becomes the action's only
-// one, and no other action keeps it. A key while waiting for a button, or the
+// one, and no other action keeps it; pause or jump that loses its only key
+// so takes the keys the action had. A key while waiting for a button, or the
 // reverse, does nothing; so does a key without a name (it could not be
 // written down), and Escape, which leaves the waiting.
 void CaptureBinding(Menu* menu, bool padButton, int32_t code, PlayerSettings* settings);

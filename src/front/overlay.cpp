@@ -1,12 +1,17 @@
 // The overlay picture: the paused picture's dimming, the pause menu, the
-// records view, the notice and the marks, in the 16-pixel default font,
-// whose glyphs (printable ASCII) every build has.
+// records view, the notice and the marks, in the 16-pixel default font, in
+// the screen texts' language.
 #include <cstdio>
 #include <string>
 
+#include "front/first_start.h"
 #include "front/front.h"
 #include "front/key_names.h"
 #include "front/layout.h"
+#include "front/overlay_parts.h"
+#include "front/overlay_text.h"
+#include "front/prompts.h"
+#include "front/texts.h"
 #include "platform/text/text_render.h"
 
 using namespace layout;
@@ -36,20 +41,13 @@ void Box(Framebuffer* picture, int x, int y, int width, int height, uint32_t col
     FillRect(*picture, x, y, x + width, y + height, color);
 }
 
-// Texts lie on opaque boxes; the text's drawing keeps colours only, so what
-// it drew (never black) is made opaque again around it.
+// Texts lie on opaque boxes, in the screen texts' language.
 void Text(Framebuffer* picture, int x, int y, const std::string& text, uint32_t color) {
-    RenderText(*picture, DefaultFontHandle, x, y, text.c_str(), color, color);
-    const int width = MeasureText(DefaultFontHandle, text.c_str());
-    for (int row = y < 4 ? 0 : y - 4; row < y + 24 && row < ScreenHeight; ++row) {
-        for (int column = x < 2 ? 0 : x - 2; column < x + width + 2 && column < ScreenWidth;
-             ++column) {
-            uint32_t& pixel = picture->pixels[row * ScreenWidth + column];
-            if ((pixel >> 24) == 0 && pixel != 0) {
-                pixel |= Opaque;
-            }
-        }
-    }
+    OverlayText(picture, x, y, Translated(text, CurrentScreenLanguage()), color);
+}
+
+const char* Shown(FrontTextId id) {
+    return FrontText(id, CurrentScreenLanguage());
 }
 
 std::string KeyLabel(int32_t code) {
@@ -95,7 +93,7 @@ void Cell(Framebuffer* picture, int x, int y, bool chosen, bool waiting, bool pa
         Box(picture, x - 4, y, CellWidth, RowHeight, ChosenCellColor);
     }
     if (waiting) {
-        Text(picture, x, y + 3, pad ? "press a button..." : "press a key...", WaitingColor);
+        Text(picture, x, y + 3, Shown(pad ? TextPressButton : TextPressKey), WaitingColor);
     } else {
         Text(picture, x, y + 3, text, ValueColor);
     }
@@ -137,7 +135,7 @@ void DrawMenu(const FrontState& front, Framebuffer* picture) {
     const Menu& menu = front.menu;
     Box(picture, PanelX, PanelY, PanelWidth, PanelHeight, BorderColor);
     Box(picture, PanelX + 2, PanelY + 2, PanelWidth - 4, PanelHeight - 4, PanelColor);
-    Text(picture, LabelX, 40, "Paused", TextColor);
+    Text(picture, LabelX, 40, Shown(TextPaused), TextColor);
     const MenuRows& rows = PauseMenuRows();
     for (int row = 0; row < rows.count; ++row) {
         const MenuRowEntry& entry = rows.rows[row];
@@ -166,9 +164,9 @@ void DrawMenu(const FrontState& front, Framebuffer* picture) {
         }
     }
     const int keysTitleY = MenuRowY(ActionMenuRow(static_cast<PlayerAction>(0))) - RowHeight;
-    Text(picture, LabelX, keysTitleY + 3, "Keys", HintColor);
-    Text(picture, KeysColumnX, keysTitleY + 3, "keyboard", HintColor);
-    Text(picture, PadColumnX, keysTitleY + 3, "pad", HintColor);
+    Text(picture, LabelX, keysTitleY + 3, Shown(TextKeys), HintColor);
+    Text(picture, KeysColumnX, keysTitleY + 3, Shown(TextKeyboard), HintColor);
+    Text(picture, PadColumnX, keysTitleY + 3, Shown(TextPad), HintColor);
 
     // How to go on, with the keys the player has.
     const Bindings& pauseKeys = settings.keys[ActionPause];
@@ -181,20 +179,18 @@ void DrawMenu(const FrontState& front, Framebuffer* picture) {
     if (pauseButtons.count > 0) {
         goOn += ", " + std::string(PadButtonLabel(pauseButtons.codes[0]));
     }
-    goOn += ": resume";
+    goOn += std::string(": ") + Shown(TextResume);
     if (menu.capturing) {
-        goOn = "Esc (or B): keep what it has";
+        goOn = Shown(TextKeepBinding);
     }
-    Text(picture, LabelX, 528, "Up, down: choose   Left, right: change   Enter / A: take",
-         HintColor);
+    Text(picture, LabelX, 528, Shown(TextMenuHint), HintColor);
     Text(picture, LabelX, 550, goOn, HintColor);
 }
 
 void DrawRecords(const FrontState& front, Framebuffer* picture) {
     Box(picture, RecordsX, RecordsY, RecordsWidth, RecordsHeight, RecordsColor);
     Text(picture, RecordsX + 20, RecordsY + 16,
-         front.recordsFromMenu ? "Your records (any key closes)" : "Your records (R or Esc closes)",
-         TitleColor);
+         Shown(front.recordsFromMenu ? TextRecordsAnyKey : TextRecordsClose), TitleColor);
     int y = RecordsY + 16 + 2 * RowHeight;
     for (const std::string& line : front.recordsLines) {
         if (y + RowHeight > RecordsY + RecordsHeight) {
@@ -233,10 +229,21 @@ void DrawMuteMark(Framebuffer* picture, bool muted) {
     }
 }
 
-void DrawCalmMark(Framebuffer* picture, bool calm) {
-    Box(picture, CalmMarkX, CalmMarkY, CalmMarkWidth, CalmMarkHeight, BorderColor);
-    Box(picture, CalmMarkX + 2, CalmMarkY + 2, CalmMarkWidth - 4, CalmMarkHeight - 4, PanelColor);
-    Text(picture, CalmMarkX + 8, CalmMarkY + 4, calm ? "calm on" : "calm off", TextColor);
+// Ends where the mute mark begins, as wide as its words.
+void DrawToggleMark(Framebuffer* picture, FrontTextId mark) {
+    const char* text = Shown(mark);
+    const int width = MeasureText(DefaultFontHandle, text) + 16;
+    const int x = ToggleMarkRight - width;
+    Box(picture, x, ToggleMarkY, width, ToggleMarkHeight, BorderColor);
+    Box(picture, x + 2, ToggleMarkY + 2, width - 4, ToggleMarkHeight - 4, PanelColor);
+    Text(picture, x + 8, ToggleMarkY + 4, text, TextColor);
+}
+
+void DrawQuitQuestion(Framebuffer* picture) {
+    Box(picture, QuestionX, QuestionY, QuestionWidth, QuestionHeight, BorderColor);
+    Box(picture, QuestionX + 2, QuestionY + 2, QuestionWidth - 4, QuestionHeight - 4, PanelColor);
+    CenteredText(picture, QuestionY + 16, Shown(TextQuitQuestion), TitleColor);
+    CenteredText(picture, QuestionY + 48, Shown(TextQuitHint), HintColor);
 }
 
 }  // namespace
@@ -246,13 +253,17 @@ void DrawOverlayText(Framebuffer* picture, int x, int y, const std::string& text
 }
 
 bool FrontOverlayShown(const FrontState& front) {
-    // The title stays the game's own unless the session plays the daily.
-    return front.paused || (front.onTitle && !front.daily.empty()) || front.resultCard.shown ||
-           front.recordsOpen || NoticeShown(front) || MuteMarkShown(front) != MarkNone ||
-           Before(front.now, front.calmMarkUntil);
+    return front.paused || front.recordsOpen || front.firstStart || front.quitAsking ||
+           front.resultCard.shown || (front.onTitle && !front.daily.empty()) ||
+           NoticeShown(front) || PromptsShown(front) || MuteMarkShown(front) != MarkNone ||
+           Before(front.now, front.toggleMarkUntil);
 }
 
 void DrawFrontOverlay(const FrontState& front, Framebuffer* picture) {
+    if (front.firstStart) {
+        DrawFirstStart(front, picture);
+        return;
+    }
     const bool still = FrontStandingStill(front);
     FillRect(*picture, 0, 0, ScreenWidth, ScreenHeight, still ? Dim : 0);
     if (front.resultCard.shown && !still) {
@@ -260,6 +271,9 @@ void DrawFrontOverlay(const FrontState& front, Framebuffer* picture) {
     }
     if (front.onTitle && !front.daily.empty() && !still) {
         DrawDailyPrompt(front, picture);
+    }
+    if (PromptsShown(front)) {
+        DrawPrompts(front, picture);
     }
     if (front.paused) {
         DrawMenu(front, picture);
@@ -275,7 +289,14 @@ void DrawFrontOverlay(const FrontState& front, Framebuffer* picture) {
     if (mark != MarkNone) {
         DrawMuteMark(picture, mark == MarkMuted);
     }
-    if (Before(front.now, front.calmMarkUntil)) {
-        DrawCalmMark(picture, front.settings.calm);
+    if (front.quitAsking) {
+        DrawQuitQuestion(picture);
     }
+    if (Before(front.now, front.toggleMarkUntil)) {
+        DrawToggleMark(picture, front.toggleMark);
+    }
+}
+
+std::string ShownKeyName(int32_t code) {
+    return KeyLabel(code);
 }

@@ -3,6 +3,7 @@
 #include <cstring>
 
 #include "front/key_names.h"
+#include "front/vital_keys.h"
 #include "replay/player_name.h"
 
 const char* const ActionNames[ActionCount] = {"left", "right", "down",  "up",  "jump",
@@ -66,8 +67,12 @@ const SettingRow SettingRows[] = {
      nullptr,
      &PlayerSettings::language,
      nullptr},
+    Switch("confirm_quit", &PlayerSettings::confirmQuit, nullptr,
+           "on or off (Escape in play asks before it quits)"),
     Number("scale", &PlayerSettings::scale, 1, MaxWindowScale, 1, nullptr,
            "1 to 8 (the window's size, as --scale)", "1"),
+    Number("audio_buffer", &PlayerSettings::audioBuffer, MinAudioBuffer, MaxAudioBuffer, 128,
+           nullptr, "128 to 4096 (the sound device's buffer in sample frames)", "512"),
     Binding("key.left", SettingKeys, ActionLeft, "Left, Keypad 4"),
     Binding("key.right", SettingKeys, ActionRight, "Right, Keypad 6"),
     Binding("key.down", SettingKeys, ActionDown, "Down, Keypad 2"),
@@ -103,9 +108,11 @@ std::string Trimmed(const std::string& text) {
     return text.substr(first, text.find_last_not_of(" \t") - first + 1);
 }
 
-// A whole number from `low` to `high` written in at most three digits, or -1.
+// A whole number from `low` to `high` written in no more digits than `high`
+// has, or -1.
 int SmallNumber(const std::string& text, int low, int high) {
-    if (text.empty() || text.size() > 3) {
+    const size_t digits = std::to_string(high).size();
+    if (text.empty() || text.size() > digits) {
         return -1;
     }
     int value = 0;
@@ -339,6 +346,7 @@ SettingsReading ReadSettingsText(const std::string& text, const PlayerSettings& 
             ++reading.badLines;
         }
     }
+    KeepVitalKeys(reading.settings.keys);
     return reading;
 }
 

@@ -42,6 +42,11 @@ constexpr int VolumeStep = 10;
 constexpr int MaxWindowScale = 8;
 // A text setting's room, its ending zero included.
 constexpr int SettingTextBytes = 256;
+// The sound device's buffer in sample frames at the device's rate: the
+// smallest that plays without a gap on a usual machine by default, a larger
+// one for a machine that crackles.
+constexpr int MinAudioBuffer = 128;
+constexpr int MaxAudioBuffer = 4096;
 
 struct PlayerSettings {
     int musicVolume;    // 0..100 %
@@ -49,9 +54,11 @@ struct PlayerSettings {
     bool calm;
     ScreenLanguage language;
     bool fullscreen;
-    int scale;  // 1..MaxWindowScale
+    int scale;        // 1..MaxWindowScale
+    int audioBuffer;  // MinAudioBuffer..MaxAudioBuffer sample frames
     Bindings keys[ActionCount];
     Bindings pad[ActionCount];
+    bool confirmQuit;              // Escape in play asks first
     char board[SettingTextBytes];  // the board's URL, "" for none
     char name[SettingTextBytes];   // the player's name on the board
 };
@@ -105,6 +112,8 @@ constexpr int MaxSettingsBytes = 64 * 1024;
 
 // What reading a text gave: the settings over `base`, and the lines (1, 2,
 // ...) that could not be read, whose settings keep their `base` values.
+// Pause and jump keep a key of their own whatever the text binds
+// (vital_keys.h).
 constexpr int MaxBadLinesNamed = 5;
 struct SettingsReading {
     PlayerSettings settings;

@@ -154,11 +154,13 @@ bool ParseHistory(const std::string& text, std::vector<GameRecord>* records, std
         *error = "longer than " + std::to_string(MaxHistoryBytes >> 20) + " MiB";
         return false;
     }
+    // Some editors start a UTF-8 text with one.
+    const size_t first = text.compare(0, 3, "\xEF\xBB\xBF") == 0 ? 3 : 0;
     if (text.back() != '\n') {
         *error = "cut short: its last line is unfinished";
         return false;
     }
-    size_t start = 0;
+    size_t start = first;
     int number = 0;
     bool headed = false;
     while (start < text.size()) {
@@ -193,16 +195,41 @@ bool ParseHistory(const std::string& text, std::vector<GameRecord>* records, std
     return true;
 }
 
+namespace {
+
+std::string HistoryHead() {
+    return std::string(Magic) + std::to_string(RecordsFormatVersion) + "\n" + ColumnsComment + "\n";
+}
+
+std::string RecordLine(const GameRecord& r) {
+    return r.date + " " + std::to_string(r.level) + " " + (r.autoMode ? "AUTO" : "-") + " " +
+           Outcome(r) + " " + Seconds(r.tenths) + " " + std::to_string(r.hits) + " " +
+           (r.replay.empty() ? "-" : r.replay) +
+           (r.daily.empty() ? "" : " " + std::string(DailyPrefix) + r.daily) + "\n";
+}
+
+}  // namespace
+
 std::string FormatHistory(const std::vector<GameRecord>& records) {
-    std::string text =
-        std::string(Magic) + std::to_string(RecordsFormatVersion) + "\n" + ColumnsComment + "\n";
+    std::string text = HistoryHead();
     for (const GameRecord& r : records) {
-        text += r.date + " " + std::to_string(r.level) + " " + (r.autoMode ? "AUTO" : "-") + " " +
-                Outcome(r) + " " + Seconds(r.tenths) + " " + std::to_string(r.hits) + " " +
-                (r.replay.empty() ? "-" : r.replay) +
-                (r.daily.empty() ? "" : " " + std::string(DailyPrefix) + r.daily) + "\n";
+        text += RecordLine(r);
     }
     return text;
+}
+
+size_t DropOldestRecords(std::vector<GameRecord>* records) {
+    size_t size = HistoryHead().size();
+    for (const GameRecord& r : *records) {
+        size += RecordLine(r).size();
+    }
+    size_t dropped = 0;
+    while (size > MaxHistoryBytes && dropped < records->size()) {
+        size -= RecordLine((*records)[dropped]).size();
+        ++dropped;
+    }
+    records->erase(records->begin(), records->begin() + static_cast<std::ptrdiff_t>(dropped));
+    return dropped;
 }
 
 void SumRecords(const std::vector<GameRecord>& records, LevelRecords (&levels)[RecordLevels]) {

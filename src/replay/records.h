@@ -37,10 +37,15 @@ struct GameRecord {
 GameRecord RecordOfGame(const GameOutcome& game, const std::string& date,
                         const std::string& daily = "");
 
-// An empty text is an empty history. False with "line N: ..." when the text
-// is not a history this game wrote.
+// An empty text is an empty history, and a byte order mark before the first
+// line is passed over. False with "line N: ..." when the text is not a
+// history this game wrote.
 bool ParseHistory(const std::string& text, std::vector<GameRecord>* records, std::string* error);
 std::string FormatHistory(const std::vector<GameRecord>& records);
+// Leaves out the oldest records until FormatHistory's text fits in
+// MaxHistoryBytes, so that the history written is always one that reads.
+// How many were left out.
+size_t DropOldestRecords(std::vector<GameRecord>* records);
 
 // The player's own games and, apart, the games played in AUTO mode, which
 // are never a record of the player's.

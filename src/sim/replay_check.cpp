@@ -2,6 +2,7 @@
 
 #include "platform/core/call_log.h"
 #include "platform/core/random.h"
+#include "platform/frame/frame_calls.h"
 #include "platform/headless/headless.h"
 #include "replay/frame_step.h"
 #include "shell/shell.h"
@@ -17,11 +18,15 @@ void PlayReplayThrough(const Replay& replay, ReplayPlayer* player) {
     callLog = nullptr;
     StartReplayPlayer(player, &replay);
     InitPlatform();
+    KeepFrameCalls(false);
     StartUp();
     FrameStep step = ReplayStep(player);
-    while (!ReplayOver(*player)) {
+    // The verdict is known at the first checksum that differs.
+    while (!ReplayOver(*player) && player->firstBadFrame < 0) {
         StepFrame(&step);
         Present();
     }
-    ShutdownPlatform();
+    // The platform is not shut down: the next replay's game asks for the same
+    // fonts and gets them as they are, their glyphs already rendered.
+    KeepFrameCalls(true);
 }

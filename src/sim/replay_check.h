@@ -8,5 +8,8 @@
 #include "replay/replay_run.h"
 
 // Plays `replay` to its end from the state a fresh process has; the player
-// then holds the checksums' verdict and the games it saw.
+// then holds the checksums' verdict (play stops at the first that differs)
+// and the games it saw. Nothing is drawn, and the fonts and the glyphs they
+// rendered stay open for the next replay: a check needs the rules and the
+// checksums, not the pictures.
 void PlayReplayThrough(const Replay& replay, ReplayPlayer* player);

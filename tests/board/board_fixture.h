@@ -18,6 +18,7 @@
 #include <thread>
 #include <vector>
 
+#include "../runner_fixture.h"
 #include "board/judge.h"
 #include "replay/replay_file.h"
 
@@ -95,17 +96,6 @@ inline std::string RecordReplay(const std::string& folder, const std::string& na
     }
     EXPECT_EQ(RunProgram(args), 0) << name;
     return ReadWhole(replayPath);
-}
-
-// After an edit: the end line's content hash made right again, so that only
-// what the edit did to the game tells.
-inline std::string Rehashed(const std::string& replay) {
-    const size_t end = replay.rfind("\nend ") + 1;
-    const size_t last = replay.rfind(' ');
-    char hash[17];
-    std::snprintf(hash, sizeof hash, "%016llx",
-                  static_cast<unsigned long long>(HashBytes(HashStart, replay.data(), end)));
-    return replay.substr(0, last + 1) + hash + "\n";
 }
 
 inline std::string Replaced(std::string text, const std::string& from, const std::string& to) {

@@ -73,8 +73,13 @@ protected:
         }
         replays["daily"] = RecordReplay(folder, "daily", StandingScript(0), 0, "2026-12-18");
         replays["level5"] = RecordReplay(folder, "level5", StandingScript(0), 5);
-        replays["auto"] =
-            ReadWhole(std::string(PYROSKIP_SOURCE_DIR) + "/tests/replay/window_level5_auto.replay");
+        const std::string fixtures = std::string(PYROSKIP_SOURCE_DIR) + "/tests/";
+        replays["auto"] = ReadWhole(fixtures + "replay/window_level5_auto.replay");
+        // Level-1 games survived for the whole minute without AUTO, recorded
+        // by pyroskip-sim --record from scripts of 20-frame moves picked one
+        // at a time by the hits a second later: with no hit, and with two.
+        replays["cleared"] = ReadWhole(fixtures + "board/level1_won.replay");
+        replays["cleared2"] = ReadWhole(fixtures + "board/level1_won_two_hits.replay");
     }
     static void TearDownTestSuite() { std::filesystem::remove_all(folder); }
 };
@@ -165,6 +170,17 @@ TEST_F(BoardTest, RanksKeepsDailiesApartAndGivesTheReplaysBack) {
     EXPECT_NE(seven.body.find("\"rank\":1,"), std::string::npos) << seven.body;
     EXPECT_EQ(Names(Get(server, "/boards/level/1").body),
               (std::vector<std::string>{"\\u003cb\\u003eseven\\u003c/b\\u003e", "two", "one"}));
+    // Cleared games above every lost one (a lost game has taken all its
+    // hits), and of two cleared ones the one with fewer hits first.
+    const Reply hurt = Post(server, "hurt", replays["cleared2"]);
+    EXPECT_EQ(hurt.status, 201) << hurt.body;
+    EXPECT_NE(hurt.body.find("\"won\":true,\"hits\":2,"), std::string::npos) << hurt.body;
+    EXPECT_NE(hurt.body.find("\"rank\":1,"), std::string::npos) << hurt.body;
+    const Reply clean = Post(server, "clean", replays["cleared"]);
+    EXPECT_NE(clean.body.find("\"rank\":1,"), std::string::npos) << clean.body;
+    EXPECT_EQ(Names(Get(server, "/boards/level/1").body),
+              (std::vector<std::string>{"clean", "hurt", "\\u003cb\\u003eseven\\u003c/b\\u003e",
+                                        "two", "one"}));
 
     const Reply again = Post(server, "other", replays["walk2"]);
     EXPECT_EQ(again.status, 200);
@@ -179,7 +195,7 @@ TEST_F(BoardTest, RanksKeepsDailiesApartAndGivesTheReplaysBack) {
     EXPECT_EQ(Names(Get(server, "/boards/daily/2026-12-18").body),
               (std::vector<std::string>{"day"}));
     EXPECT_EQ(Names(Get(server, "/boards/level/5").body), (std::vector<std::string>{"free"}));
-    EXPECT_EQ(Names(Get(server, "/boards/level/1").body).size(), 3u);
+    EXPECT_EQ(Names(Get(server, "/boards/level/1").body).size(), 5u);
 
     const Reply page = Get(server, "/");
     EXPECT_EQ(page.status, 200);

@@ -1,5 +1,5 @@
 // Properties that must hold for any input, of the runner's two parsers, the
-// window's settings file and the sound vetting with the mixer's loader
+// window's settings file, the player's history and the sound vetting with the mixer's loader
 // behind it: the fuzz targets
 // and the replay test both run them. Each returns nullptr when
 // the input passes, else the broken property.
@@ -35,6 +35,9 @@ const char* CheckSimOptions(const uint8_t* data, size_t size);
 
 // The input is the text of the window's settings file.
 const char* CheckSettingsText(const uint8_t* data, size_t size);
+
+// The input is the text of the player's history of finished games.
+const char* CheckHistory(const uint8_t* data, size_t size);
 
 // The input is a sound file's bytes: a WAVE file when they start with RIFF,
 // else an MP3.

@@ -57,6 +57,10 @@ TEST(FuzzReplay, SettingsTextCorpusAndRegressions) {
     ReplayTarget("settings_text", CheckSettingsText);
 }
 
+TEST(FuzzReplay, HistoryCorpusAndRegressions) {
+    ReplayTarget("history", CheckHistory);
+}
+
 TEST(FuzzReplay, SoundVettingCorpusAndRegressions) {
     ReplayTarget("sound_vetting", CheckSoundVetting);
 }

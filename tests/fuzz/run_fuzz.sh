@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
-# Builds the libFuzzer targets (the runner's parsers, the sound vetting with
-# the mixer's loader behind it) with clang and runs each for a bounded time,
+# Builds the libFuzzer targets (the runner's parsers, the settings file, the
+# history of games, the sound vetting with the mixer's loader behind it) with clang and runs each for a bounded time,
 # starting from the corpus in tests/fuzz/corpus.
 # New finds go to OUT/corpus, crashing inputs to OUT/artifacts.
 # Usage: run_fuzz.sh [OUT-DIR [SECONDS [TARGET...]]]
@@ -12,7 +12,7 @@ out=${1:-$root/build-fuzz}
 seconds=${2:-60}
 shift $(( $# < 2 ? $# : 2 ))
 targets=("$@")
-[[ ${#targets[@]} -gt 0 ]] || targets=(input_script replay_file sim_options settings_text sound_vetting)
+[[ ${#targets[@]} -gt 0 ]] || targets=(input_script replay_file sim_options settings_text history sound_vetting)
 
 clang=$(command -v clang++ || command -v clang++-14 || true)
 if [[ -z $clang ]]; then
@@ -24,14 +24,21 @@ declare -A sources=(
     [input_script]="tests/fuzz/input_script_check.cpp src/sim/input_script.cpp src/replay/input_words.cpp
                     src/replay/quote.cpp"
     [replay_file]="tests/fuzz/replay_file_check.cpp src/replay/replay_file.cpp src/replay/input_words.cpp
-                   src/replay/quote.cpp src/replay/words.cpp"
-    [sim_options]="tests/fuzz/sim_options_check.cpp src/sim/options.cpp src/replay/quote.cpp"
-    [settings_text]="tests/fuzz/settings_text_check.cpp src/front/settings.cpp src/front/key_names.cpp"
+                   src/replay/quote.cpp src/replay/words.cpp src/replay/daily.cpp"
+    [sim_options]="tests/fuzz/sim_options_check.cpp src/sim/options.cpp src/replay/quote.cpp
+                   src/replay/daily.cpp src/replay/replay_file.cpp src/replay/input_words.cpp
+                   src/replay/words.cpp"
+    [settings_text]="tests/fuzz/settings_text_check.cpp src/front/settings.cpp src/front/key_names.cpp
+                     src/front/vital_keys.cpp"
+    [history]="tests/fuzz/history_check.cpp src/replay/records.cpp src/replay/daily.cpp
+               src/replay/replay_file.cpp src/replay/words.cpp src/replay/input_words.cpp
+               src/replay/quote.cpp"
     [sound_vetting]="tests/fuzz/sound_vetting_check.cpp src/platform/sound_vetting/sound_vetting.cpp"
 )
 declare -A checks=([input_script]=CheckInputScript [replay_file]=CheckReplayFile
                    [sim_options]=CheckSimOptions
-                   [settings_text]=CheckSettingsText [sound_vetting]=CheckSoundVetting)
+                   [settings_text]=CheckSettingsText [history]=CheckHistory
+                   [sound_vetting]=CheckSoundVetting)
 # The mixer and its decoders are the system's, uninstrumented; a sound file
 # of a few frames is a few kilobytes.
 declare -A libraries=([sound_vetting]="$(pkg-config --cflags --libs sdl2 SDL2_mixer)")

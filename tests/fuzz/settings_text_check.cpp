@@ -32,6 +32,7 @@ const char* CheckSettingsText(const uint8_t* data, size_t size) {
     const PlayerSettings& read = reading.settings;
     if (read.musicVolume < 0 || read.musicVolume > MaxVolume || read.effectsVolume < 0 ||
         read.effectsVolume > MaxVolume || read.scale < 1 || read.scale > MaxWindowScale ||
+        read.audioBuffer < MinAudioBuffer || read.audioBuffer > MaxAudioBuffer ||
         (read.language != LanguageJapanese && read.language != LanguageEnglish)) {
         return "a setting out of its range was read";
     }

@@ -2,8 +2,8 @@
 # The runner of another platform reads the native runner's replays alike: a
 # level-5 AUTO game and a lost level-1 game verify with the same line, as does
 # a level-5 AUTO game played in the window with --record (window_level5_auto.replay),
-# a copy cut at two thirds is refused, and an edited input is caught at the same
-# frame.
+# a copy cut at two thirds is refused, an edited input is reported as edited,
+# and a changed checksum is caught at the same frame.
 # usage: verify_on_runner.sh RECORD-REPLAY NATIVE-SIM (--wasm WASM-SIM | --wine APP-DIR)
 set -euo pipefail
 record=$1
@@ -32,9 +32,13 @@ head -c $(($(wc -c <"$work/window.replay") * 2 / 3)) "$work/window.replay" >"$wo
 # Up held for one run of the level-1 game's second half.
 awk '/^check/ { n++ } n == 10 && !/^check/ && !done { sub(/^[^*]*/, "up"); done = 1 } { print }' \
     "$work/one.replay" >"$work/edited.replay"
+# The last frame's checksum in the end line changed: the lines still match
+# their hash, and the last check tells.
+awk '/^end / { $3 = ($3 ~ /^0/ ? "1" : "0") substr($3, 2) } { print }' \
+    "$work/one.replay" >"$work/endcheck.replay"
 
 cd "$work"
-for name in five one window cut window_cut edited; do
+for name in five one window cut window_cut edited endcheck; do
     native_status=0
     other_status=0
     "$native" --replay "$name.replay" --verify >"$name.native" 2>&1 || native_status=$?
@@ -56,4 +60,5 @@ grep -q 'verified: level 5, AUTO, ' window.native || fail "the window's game: $(
 grep -q '"screen":1,[^}]*"level":5,[^}]*"autoMode":1,' window.trace ||
     fail "the window's game never plays level 5 with AUTO"
 grep -q 'cut short' window_cut.native || fail "the window's game cut: $(cat window_cut.native)"
-grep -q 'checksum differs at frame' edited.native || fail "the edited game: $(cat edited.native)"
+grep -q ': edited: ' edited.native || fail "the edited game: $(cat edited.native)"
+grep -q 'checksum differs at frame' endcheck.native || fail "the end line: $(cat endcheck.native)"

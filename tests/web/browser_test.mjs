@@ -162,8 +162,14 @@ function game(level, frames, jumps) {
     return runs;
 }
 
+// The game's own picture, without the front end's overlay (the title's
+// prompts lie over it; the overlay has tests of its own).
 async function screenshot(page) {
-    return decodePng(await page.screenshot({ clip: { x: 0, y: 0, width: 800, height: 600 } }));
+    const overlay = page.locator('#overlay');
+    await overlay.evaluate((canvas) => { canvas.style.visibility = 'hidden'; });
+    const shot = decodePng(await page.screenshot({ clip: { x: 0, y: 0, width: 800, height: 600 } }));
+    await overlay.evaluate((canvas) => { canvas.style.visibility = ''; });
+    return shot;
 }
 
 // The page shows exactly the runner's PNG at each of `frames` (increasing).
@@ -559,7 +565,7 @@ test('P, the pause button and pad Start freeze the game and its picture; what is
             assert.ok((await state(page)).paused);
             await page.waitForFunction(() => window.pyroskip.state().audioState !== 'running');
             await pauser.resume(page);
-            await page.waitForSelector('#overlay', { state: 'hidden' });
+            await page.waitForFunction(() => !window.pyroskip.state().paused);
             await run(page, 1);
             const words = (await page.evaluate(() => window.pyroskip.inputLog())).slice(frames);
             assert.ok(words.length >= 59, `${name}: the game did not go on`);
@@ -616,7 +622,6 @@ test('settings are kept once changed, and only then; a rebound key takes its act
     await page.keyboard.press('Escape');
     await run(page, 0.1);
     assert.equal((await state(page)).paused, false, 'Escape did not go back to the game');
-    await page.waitForSelector('#overlay', { state: 'hidden' });
     assert.match(await stored(page), /^music_volume = 70$/m);
     assert.match(await stored(page), /^key\.jump = J$/m);
     await page.waitForFunction(() => Math.abs(window.pyroskip.state().musicGain - 0.7) < 1e-6);
@@ -674,6 +679,48 @@ test('broken stored settings give the defaults and the exact title; calm follows
         const page = await openPage('?seed=1', { reducedMotion: 'reduce' });
         assert.equal(await setting(page, 'calm'), 'on');
         assert.equal(await page.getAttribute('#calm-button', 'aria-pressed'), 'true');
+        await page.context().close();
+    });
+
+test('a first visit shows the warning over a still game, in the browser\'s language; once started it stays away',
+    async () => {
+        const pngs = path.join(work, 'png-first');
+        runNative(0, [[0, 2]], ['--png', pngs, '--every', '1', '--language', 'en']);
+        const title = readPng(path.join(pngs, 'frame-000000.png'));
+        const page = await openPage('', { fakeDisplay: true, locale: 'en-US' });
+        await run(page, 0.5);
+        const first = await state(page);
+        assert.ok(first.paused && first.overlayShown, 'no first start on a first visit');
+        assert.equal(first.framesRun, 0, 'the game ran under the first start');
+        assert.match(first.settings, /^language = en$/m, 'en-US did not preselect English');
+        // The screen covers the picture in the panel's colour.
+        const pixels = await page.evaluate(() => window.pyroskip.overlayPixels());
+        let panel = 0;
+        for (let i = 0; i < pixels.length; i += 4) {
+            panel += pixels[i] === 0x1C && pixels[i + 1] === 0x23 && pixels[i + 2] === 0x40 ? 1 : 0;
+        }
+        assert.ok(panel > 800 * 600 / 2, `the panel covers ${panel} pixels`);
+        // In Japanese it draws every glyph from the baked ones.
+        await page.keyboard.press('ArrowUp');
+        await page.keyboard.press('ArrowRight');
+        assert.equal(await setting(page, 'language'), 'ja');
+        assert.equal((await state(page)).unbakedGlyphs, 0, 'a Japanese glyph was not baked');
+        await page.keyboard.press('ArrowLeft');
+        await page.keyboard.press('ArrowDown');
+        assert.equal(await stored(page), null, 'the first start stored before a choice');
+        await page.keyboard.press('Enter');
+        await run(page, 0.1);
+        assert.match(await stored(page) ?? '', /^language = en$/m);
+        assert.equal((await state(page)).paused, false, 'the game stands still after Start');
+        // The same title as the runner's in English, from its first frame.
+        await page.evaluate(() => window.pyroskip.runFrames([0]));
+        assert.equal(firstDifference(await screenshot(page), title), null);
+        await page.reload();
+        await page.waitForSelector('body[data-ready="1"]');
+        await run(page, 0.3);
+        const again = await state(page);
+        // The title's prompts may show over it; the first start would hold the game still.
+        assert.ok(!again.paused && again.framesRun > 0, 'the first start showed again');
         await page.context().close();
     });
 
@@ -745,6 +792,21 @@ test('the web app keeps its offline copy: after an offline reload the title is t
     const difference = firstDifference(await screenshot(page), readPng(path.join(pngs, 'frame-000000.png')));
     assert.equal(difference, null, `offline title: ${difference}`);
     await context.close();
+});
+
+test('stored records read only with a survival a game can have', async () => {
+    const game = (tenths) => JSON.stringify({ version: 1, games: [{ date: '2026-12-15T18:35:02',
+        level: 1, auto: false, won: false, tenths, hits: 5, replay: '' }] });
+    for (const [tenths, taken] of [[99999, true], [100000, false]]) {
+        const page = await openPage('?test', { records: { 'pyroskip.records': game(tenths) } });
+        const shown = await page.textContent('#records');
+        if (taken) {
+            assert.match(shown, /^\s*1\s+1\s+0\s+9999\.9 s\s/m, `tenths ${tenths}`);
+        } else {
+            assert.doesNotMatch(shown, /^\s*1\s+1\s/m, `tenths ${tenths}`);
+        }
+        await page.context().close();
+    }
 });
 
 test('a game saved by the page verifies with the native runner, plays back on the page to the runner\'s picture and is kept in the records; a cut copy is refused',

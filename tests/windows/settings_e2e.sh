@@ -2,7 +2,8 @@
 # The Windows game's settings under wine: %APPDATA%\Pyroskip\settings.ini
 # with key.jump = J makes J start a game and Z not; a garbage settings file
 # still gives the runner's exact title, one line naming the file as Windows
-# spells it, and stays as it was.
+# spells it, and stays as it was; C writes calm = on over what the file
+# holds, and leaves a folder in its place as it is.
 # Usage: settings_e2e.sh APP-DIR
 set -euo pipefail
 app=$1
@@ -78,5 +79,27 @@ lines=$(wc -l <"$work/garbage.err")
 grep -qF "$appdata\\Pyroskip\\settings.ini" "$work/garbage.err" ||
     fail "garbage: the line does not name $appdata\\Pyroskip\\settings.ini: $(cat "$work/garbage.err")"
 cmp -s "$settings" before.ini || fail "garbage: the file changed"
+# C writes the file again with calm on and what it held; a folder in its
+# place is left as it is, in one line.
+printf 'music_volume = 70\r\n' >"$settings"
+start calm
+xdotool key --window "$window" c
+for _ in $(seq 25); do
+    grep -q '^calm = on' "$settings" && break
+    sleep 0.2
+done
+quit calm
+grep -q '^calm = on' "$settings" || fail "C: the file does not say calm = on: $(cat "$settings")"
+grep -q '^music_volume = 70' "$settings" || fail "C: the file lost music_volume = 70"
+rm -rf "$settings"
+mkdir -p "$settings/inside"
+start calm-folder
+xdotool key --window "$window" c
+sleep 1
+quit calm-folder
+[[ -d $settings/inside ]] || fail "C: the folder in the settings file's place was replaced"
+grep -q 'cannot write .*settings.ini: a folder' "$work/calm-folder.err" ||
+    fail "C: no line says the folder was not written: $(cat "$work/calm-folder.err")"
 rm -rf "$folder"
-echo "key.jump = J works and a garbage settings file gives the exact title under wine"
+echo "key.jump = J works, C keeps calm on beside the file's settings, and neither a garbage file" \
+    "nor a folder is written over under wine"

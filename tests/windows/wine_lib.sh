@@ -4,6 +4,10 @@
 export WINEPREFIX=${WINE_PREFIX_DIR:?set by tests/windows.cmake}
 export WINEDEBUG=-all
 export WINEDLLOVERRIDES="mscoree,mshtml="
+# The first start's screen waits for a player: the tests skip it.
+export PYROSKIP_SKIP_FIRST_START=1
+# The title is compared with the runner's picture: its prompts stay off.
+export PYROSKIP_NO_TITLE_PROMPTS=1
 wine=/usr/lib/wine/wine64
 # The last test's wine server may still be ending: a program started just
 # then loses its connection ("recvmsg: Connection reset by peer").

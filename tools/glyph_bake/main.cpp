@@ -1,5 +1,6 @@
 // Bakes every glyph the game draws into C++ data for builds without a
-// typeface (the browser): it starts the game on the headless backend, which
+// typeface (the browser), the front end's texts included: it starts the
+// game on the headless backend, which
 // creates the fonts and renders their glyphs exactly as the desktop does,
 // then writes out each font's glyph cache.
 #include <algorithm>
@@ -7,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "front/texts.h"
 #include "platform/headless/headless.h"
 #include "platform/text/text_render.h"
 #include "platform/text_baked/mask_codec.h"
@@ -82,6 +84,8 @@ int main(int argc, char** argv) {
     headless = {};
     InitPlatform();
     StartUp();
+    // The front end's texts in Japanese, beyond the game's own.
+    CacheGlyphs(DefaultFontHandle, AllJapaneseTexts().c_str());
     const Source sources[] = {
         {"large", resources.fontLarge.handle},
         {"huge", resources.fontHuge.handle},

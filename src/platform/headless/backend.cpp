@@ -1,6 +1,7 @@
 // The backend of the headless runner and the tests: presenting only counts
 // frames, input comes from `headless`, sounds are checked but never played.
 #include <cstdio>
+#include <cstring>
 
 #include "platform.h"
 #include "platform/core/sound_backend.h"
@@ -12,7 +13,17 @@ HeadlessControls headless = {0, 0, false, 0};
 
 namespace {
 
-int soundsLoaded = 0;
+// The sounds found so far, by path: a process that starts the game again (a
+// board checking replay after replay) gets the same handles, with no file
+// opened again.
+constexpr int MaxCheckedSounds = 16;
+constexpr size_t CheckedPathBytes = 512;
+struct CheckedSounds {
+    int count;
+    char paths[MaxCheckedSounds][CheckedPathBytes];
+    int unkept;  // found, but with no room to keep them: handles past the table
+};
+CheckedSounds checkedSounds = {};
 // Seeds a replay set for the next start; otherwise both are headless.seed.
 bool seedsGiven = false;
 RunSeeds givenSeeds = {0, 0};
@@ -67,12 +78,21 @@ void SetRunSeeds(RunSeeds seeds) {
 }
 
 int LoadSoundHandle(const char* path, int) {
+    for (int handle = 0; handle < checkedSounds.count; ++handle) {
+        if (std::strcmp(checkedSounds.paths[handle], path) == 0) {
+            return handle;
+        }
+    }
     FILE* file = std::fopen(path, "rb");
     if (file == nullptr) {
         return -1;
     }
     std::fclose(file);
-    return soundsLoaded++;
+    if (checkedSounds.count == MaxCheckedSounds || std::strlen(path) >= CheckedPathBytes) {
+        return MaxCheckedSounds + checkedSounds.unkept++;
+    }
+    std::snprintf(checkedSounds.paths[checkedSounds.count], CheckedPathBytes, "%s", path);
+    return checkedSounds.count++;
 }
 
 PadBits PollInputWord() {

@@ -89,6 +89,15 @@ void SetSoundVolumes(int music, int effects);
 // Silence at once, and sound again with a fade: a replay's run-up is played
 // unheard.
 void SetSoundSilent(bool silent);
+// The device as opened: its rate (0 without one), the sample frames it takes
+// at a time (0 until it took the first), and how often the mixer came too
+// late for it.
+struct AudioFacts {
+    int rate;
+    int bufferFrames;
+    int underruns;
+};
+AudioFacts SoundDeviceFacts();
 void CloseAudio();
 
 // messages.cpp: the event pump (HandleMessages), and the standstill the

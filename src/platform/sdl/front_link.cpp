@@ -5,12 +5,16 @@
 #include "platform/sdl/front_link.h"
 
 #include <cstdio>
+#include <cstdlib>
 #include <string>
 #include <vector>
 
+#include "front/first_start.h"
 #include "platform.h"
+#include "platform/core/system_language.h"
 #include "platform/sdl/backend.h"
 #include "platform/sdl/file_read.h"
+#include "platform/sdl/settings_write.h"
 #include "platform/sdl/user_files.h"
 
 namespace {
@@ -18,6 +22,11 @@ namespace {
 // Empty unless this run read (or looked for) the player's file.
 std::string fileFolder;
 std::string filePath;
+// A settings file, readable or not, is there.
+bool fileThere = false;
+// The file as this run last read or wrote it: what differs from it in the
+// front end's kept settings is what this run's player changed.
+PlayerSettings loaded = DefaultPlayerSettings();
 bool quitAsked = false;
 SaveAsked saveAsked = SaveNotAsked;
 FrontRequests sessionAsked = {};
@@ -29,6 +38,7 @@ void LoadPlayerSettings() {
     filePath.clear();
     std::string text;
     bool read = false;
+    fileThere = false;
     if (!fileFolder.empty()) {
         filePath = PathInFolder(fileFolder, "settings.ini");
         std::vector<uint8_t> bytes;
@@ -37,22 +47,35 @@ void LoadPlayerSettings() {
                           &problem)) {
             text.assign(bytes.begin(), bytes.end());
             read = true;
+            fileThere = true;
         } else if (problem != NoSuchFile) {
+            fileThere = true;
             std::fprintf(stderr,
                          "pyroskip: settings file %s cannot be read (%s); the defaults apply\n",
-                         filePath.c_str(), problem);
+                         ShownUserPath(filePath).c_str(), problem);
         }
     }
     const SettingsReading reading = LoadFrontSettings(&frontEnd, read ? text.c_str() : nullptr);
+    loaded = frontEnd.kept;
     // A run that knows no folder keeps nothing.
     frontEnd.storesSettings = !filePath.empty();
+    frontEnd.escapeQuits = true;
     if (reading.badLines > 0) {
         std::fprintf(stderr,
                      "pyroskip: settings file %s: %s cannot be read; the defaults apply there\n",
-                     filePath.c_str(), BadLinesText(reading).c_str());
+                     ShownUserPath(filePath).c_str(), BadLinesText(reading).c_str());
     }
     ServeFrontRequests();
     SetWindowStart(frontEnd.settings.scale, frontEnd.settings.fullscreen);
+}
+
+void OfferFirstStart() {
+    const char* skip = std::getenv("PYROSKIP_SKIP_FIRST_START");
+    if (!frontEnd.storesSettings || fileThere || (skip != nullptr && skip[0] != '\0')) {
+        return;
+    }
+    BeginFirstStart(&frontEnd, SystemScreenLanguage());
+    ServeFrontRequests();
 }
 
 const PlayerSettings& CurrentSettings() {
@@ -85,8 +108,11 @@ void ServeFrontRequests() {
     sessionAsked.startDaily = sessionAsked.startDaily || asked.startDaily;
     sessionAsked.startDailyKey = sessionAsked.startDailyKey || asked.startDailyKey;
     sessionAsked.sendToBoard = sessionAsked.sendToBoard || asked.sendToBoard;
-    if (asked.storeSettings && !filePath.empty() && MakeUserDir(fileFolder)) {
-        WriteFileAtomically(filePath, frontEnd.storedText);
+    // Written over what another copy of the game may have stored meanwhile.
+    if (asked.storeSettings && !filePath.empty() &&
+        (!MakeUserDir(fileFolder) ||
+         !WriteMergedSettings(fileFolder, filePath, &loaded, &frontEnd.kept))) {
+        ShowFrontNotice(&frontEnd, "Settings not kept: " + LastUserFileProblem());
     }
 }
 

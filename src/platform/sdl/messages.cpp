@@ -180,6 +180,8 @@ void ResetEventPump() {
     RestartFront(&frontEnd);
     ResetFrontLink();
     seenRevision = frontEnd.revision;
+    // Nothing else would show the first start's screen before any event.
+    repaintWanted = frontEnd.firstStart;
 }
 
 bool GamePaused() {

@@ -2,15 +2,18 @@
 // its voices, which its plays take in strict rotation. Each channel plays at
 // the volume of its kind (a looping sound is music, the others are
 // effects); a master gain over the whole mix fades it out and in for pauses
-// and mutes.
+// and mutes. The device is opened at its own rate with a small buffer, so
+// that a sound asked for in a frame is heard a few milliseconds after it.
 #include <SDL_mixer.h>
 
+#include <algorithm>
 #include <atomic>
 #include <cstdio>
 
 #include "platform.h"
 #include "platform/core/sound_backend.h"
 #include "platform/sdl/backend.h"
+#include "platform/sdl/front_link.h"
 #include "platform/sdl/gain_ramp.h"
 #include "platform/sdl/sound_decode.h"
 
@@ -53,15 +56,38 @@ int deviceChannels = 2;
 int musicVolume = MIX_MAX_VOLUME;
 int effectsVolume = MIX_MAX_VOLUME;
 bool channelPlaysMusic[MixerChannels] = {};
+// What the mixer's thread saw of the device: the frames it asks for each
+// time, and the times it came so late that the device had played out both
+// the buffer it held and the one queued behind it.
+std::atomic<int> callbackFrames{0};
+std::atomic<int> underruns{0};
+int64_t lastCallbackNs = 0;
+int deviceRate = 0;
+int bytesPerFrame = 4;
 
 int MixerVolume(int percent) {
     return percent * MIX_MAX_VOLUME / 100;
 }
 
-void ApplyMasterGain(void*, Uint8* stream, int bytes) {
+void CountUnderrun(int frames) {
+    const int64_t now = MonotonicNs();
+    if (lastCallbackNs != 0 && deviceRate > 0 &&
+        now - lastCallbackNs > 2 * int64_t{frames} * NanosPerSecond / deviceRate) {
+        underruns.fetch_add(1);
+    }
+    lastCallbackNs = now;
+    callbackFrames.store(frames);
+}
+
+// After every mix: the count of underruns, then the master gain.
+void FinishMix(void*, Uint8* stream, int bytes) {
+    const int frames = bytes / bytesPerFrame;
+    CountUnderrun(frames);
+    if (!fadesWork) {
+        return;
+    }
     GainRamp ramp = MakeGainRamp(gainNow.load(), fadeFrames);
     ramp.target = gainTarget.load();
-    const int frames = bytes / static_cast<int>(sizeof(int16_t)) / deviceChannels;
     ApplyGainRamp(&ramp, reinterpret_cast<int16_t*>(stream), frames, deviceChannels);
     gainNow.store(ramp.gain);
 }
@@ -88,17 +114,35 @@ void StartMasterGain() {
     pausedByGame = false;
     gainNow.store(1.0f);
     SetGainTarget();
+    deviceRate = rate;
+    bytesPerFrame = std::max(SDL_AUDIO_BITSIZE(format) / 8 * channels, 1);
     if (fadesWork) {
         deviceChannels = channels;
         fadeFrames = rate * FadeMilliseconds / 1000;
-        Mix_SetPostMix(ApplyMasterGain, nullptr);
     }
+    lastCallbackNs = 0;
+    underruns.store(0);
+    callbackFrames.store(0);
+    Mix_SetPostMix(FinishMix, nullptr);
+}
+
+// The default device's own rate where the driver tells it (a sound server
+// does), so that nothing resamples the mix again on its way out.
+int DeviceRate() {
+    SDL_AudioSpec spec = {};
+    if (SDL_GetDefaultAudioInfo(nullptr, &spec, 0) == 0 && spec.freq >= 8000 &&
+        spec.freq <= 192000) {
+        return spec.freq;
+    }
+    return 44100;
 }
 
 bool OpenDevice() {
     const int saved = SilenceStderr();
     bool opened = SDL_InitSubSystem(SDL_INIT_AUDIO) == 0;
-    if (opened && Mix_OpenAudio(44100, AUDIO_S16SYS, 2, 1024) != 0) {
+    if (opened && Mix_OpenAudioDevice(
+                      DeviceRate(), AUDIO_S16SYS, 2, CurrentSettings().audioBuffer, nullptr,
+                      SDL_AUDIO_ALLOW_FREQUENCY_CHANGE | SDL_AUDIO_ALLOW_CHANNELS_CHANGE) != 0) {
         SDL_QuitSubSystem(SDL_INIT_AUDIO);
         opened = false;
     }
@@ -215,6 +259,10 @@ void SetSoundSilent(bool silent) {
     if (silent) {
         gainNow.store(0.0f);
     }
+}
+
+AudioFacts SoundDeviceFacts() {
+    return {bank.audioOpen ? deviceRate : 0, callbackFrames.load(), underruns.load()};
 }
 
 void CloseAudio() {

@@ -46,14 +46,84 @@ bool WriteAll(int fd, const std::string& bytes) {
     return true;
 }
 
-// The file a symbolic link finally points at, so that the link stays.
-std::string FileBehindLinks(const std::string& path) {
+// Where the bytes for `path` go: `path` itself when nothing is there, or
+// the regular file it is or its links end at, so that a link stays. False
+// with the reason for anything else, which is never replaced.
+bool TargetOf(const std::string& path, std::string* target, std::string* reason) {
+    *target = path;
     struct stat info;
-    if (lstat(path.c_str(), &info) != 0 || !S_ISLNK(info.st_mode)) {
-        return path;
+    if (lstat(path.c_str(), &info) != 0) {
+        if (errno == ENOENT) {
+            return true;
+        }
+        *reason = std::strerror(errno);
+        return false;
     }
-    char resolved[PATH_MAX];
-    return realpath(path.c_str(), resolved) != nullptr ? std::string(resolved) : path;
+    if (S_ISLNK(info.st_mode)) {
+        char resolved[PATH_MAX];
+        if (stat(path.c_str(), &info) != 0 || realpath(path.c_str(), resolved) == nullptr) {
+            *reason = errno == ELOOP    ? "a loop of symbolic links"
+                      : errno == ENOENT ? "a symbolic link to nothing"
+                                        : std::strerror(errno);
+            return false;
+        }
+        *target = resolved;
+    }
+    if (S_ISDIR(info.st_mode)) {
+        *reason = "a folder";
+    } else if (!S_ISREG(info.st_mode)) {
+        *reason = "not a regular file";
+    } else if (info.st_nlink > 1) {
+        // Replaced, its other names would keep the old bytes.
+        *reason = "a file with other hard links";
+    } else {
+        return true;
+    }
+    return false;
+}
+
+// Still nothing, or still a regular file, at `target`: a pipe or a folder
+// put there since the check is not replaced either.
+bool StillReplaceable(const std::string& target) {
+    struct stat info;
+    return lstat(target.c_str(), &info) != 0 ? errno == ENOENT : S_ISREG(info.st_mode);
+}
+
+// A temporary file beside `near` holding `bytes`, flushed to the disk, with
+// `mode`; "" with errno set when it could not be made whole.
+std::string WriteTemporary(const std::string& near, const std::string& bytes, mode_t mode) {
+    std::string temporary = near + ".XXXXXX";
+    const int fd = mkstemp(temporary.data());
+    if (fd < 0) {
+        return "";
+    }
+    bool written = fchmod(fd, mode) == 0 && WriteAll(fd, bytes) && fsync(fd) == 0;
+    const int failure = errno;
+    written = close(fd) == 0 && written;
+    if (!written) {
+        unlink(temporary.c_str());
+        errno = failure;
+        return "";
+    }
+    return temporary;
+}
+
+// Taking the name and failing when it is taken are one step for the
+// system, so that a file another copy made meanwhile stays. EEXIST when
+// something is at `to`.
+bool RenameNoReplace(const std::string& from, const std::string& to) {
+    if (renameat2(AT_FDCWD, from.c_str(), AT_FDCWD, to.c_str(), RENAME_NOREPLACE) == 0) {
+        return true;
+    }
+    if (errno != EINVAL && errno != ENOSYS && errno != ENOTSUP) {
+        return false;
+    }
+    // A file system that cannot: a second name, then the first goes.
+    if (link(from.c_str(), to.c_str()) != 0) {
+        return false;
+    }
+    unlink(from.c_str());
+    return true;
 }
 
 }  // namespace
@@ -72,7 +142,7 @@ std::string PathInFolder(const std::string& dir, const char* name) {
 
 bool MakeUserDir(const std::string& dir) {
     if (dir.empty()) {
-        std::fprintf(stderr, "pyroskip: no folder for the player's files is known\n");
+        ReportUserFileProblem("no folder for the player's files is known");
         return false;
     }
     // Each parent in turn, the folder itself last.
@@ -87,13 +157,13 @@ bool MakeUserDir(const std::string& dir) {
         }
         // Private, as the XDG folders are meant to be.
         if (mkdir(part.c_str(), 0700) != 0 && errno != EEXIST) {
-            std::fprintf(stderr, "pyroskip: cannot create the folder %s: %s\n", part.c_str(),
-                         std::strerror(errno));
+            ReportUserFileProblem("cannot create the folder " + ShownUserPath(part) + ": " +
+                                  std::strerror(errno));
             return false;
         }
         if (stat(part.c_str(), &info) != 0 || !S_ISDIR(info.st_mode)) {
-            std::fprintf(stderr, "pyroskip: cannot create the folder %s: %s\n", part.c_str(),
-                         "a file of that name is in the way");
+            ReportUserFileProblem("cannot create the folder " + ShownUserPath(part) +
+                                  ": a file of that name is in the way");
             return false;
         }
     }
@@ -101,33 +171,63 @@ bool MakeUserDir(const std::string& dir) {
 }
 
 bool WriteFileAtomically(const std::string& path, const std::string& bytes) {
-    const std::string target = FileBehindLinks(path);
-    std::string temporary = target + ".XXXXXX";
-    const int fd = mkstemp(temporary.data());
-    if (fd < 0) {
-        std::fprintf(stderr, "pyroskip: cannot write %s: %s\n", path.c_str(), std::strerror(errno));
+    std::string target;
+    std::string reason;
+    if (!TargetOf(path, &target, &reason)) {
+        ReportUserFileProblem("cannot write " + ShownUserPath(path) + ": " + reason +
+                              "; it is left as it was");
         return false;
     }
     // The file keeps the permissions it had; a new one is the player's to
     // read and write, and others' to read.
     struct stat old;
     const mode_t mode = stat(target.c_str(), &old) == 0 ? (old.st_mode & 07777) : 0644;
-    bool written = fchmod(fd, mode) == 0 && WriteAll(fd, bytes) && fsync(fd) == 0;
-    int failure = errno;
-    if (close(fd) != 0 && written) {
-        written = false;
-        failure = errno;
+    const std::string temporary = WriteTemporary(target, bytes, mode);
+    if (temporary.empty()) {
+        ReportUserFileProblem("cannot write " + ShownUserPath(path) + ": " + std::strerror(errno));
+        return false;
     }
-    if (written && rename(temporary.c_str(), target.c_str()) != 0) {
-        written = false;
-        failure = errno;
-    }
-    if (!written) {
+    if (!StillReplaceable(target)) {
         unlink(temporary.c_str());
-        std::fprintf(stderr, "pyroskip: cannot write %s: %s\n", path.c_str(),
-                     std::strerror(failure));
+        ReportUserFileProblem("cannot write " + ShownUserPath(path) +
+                              ": something other than a file took its place; it is left as it was");
+        return false;
     }
-    return written;
+    if (rename(temporary.c_str(), target.c_str()) != 0) {
+        const int failure = errno;
+        unlink(temporary.c_str());
+        ReportUserFileProblem("cannot write " + ShownUserPath(path) + ": " +
+                              std::strerror(failure));
+        return false;
+    }
+    return true;
+}
+
+std::string WriteNewUserFile(const std::string& stem, const std::string& suffix,
+                             const std::string& bytes) {
+    constexpr int MaxNameTries = 100;
+    const std::string first = stem + suffix;
+    const std::string temporary = WriteTemporary(first, bytes, 0644);
+    if (temporary.empty()) {
+        ReportUserFileProblem("cannot write " + ShownUserPath(first) + ": " + std::strerror(errno));
+        return "";
+    }
+    for (int n = 1; n <= MaxNameTries; ++n) {
+        const std::string path = stem + (n == 1 ? "" : "-" + std::to_string(n)) + suffix;
+        if (RenameNoReplace(temporary, path)) {
+            return path;
+        }
+        if (errno != EEXIST) {
+            const int failure = errno;
+            unlink(temporary.c_str());
+            ReportUserFileProblem("cannot write " + ShownUserPath(path) + ": " +
+                                  std::strerror(failure));
+            return "";
+        }
+    }
+    unlink(temporary.c_str());
+    ReportUserFileProblem(ShownUserPath(first) + ": every name like it is taken");
+    return "";
 }
 
 bool UserFileExists(const std::string& path) {
@@ -136,14 +236,10 @@ bool UserFileExists(const std::string& path) {
 }
 
 bool MoveUserFileAside(const std::string& path, const std::string& aside) {
-    if (UserFileExists(aside)) {
-        std::fprintf(stderr, "pyroskip: cannot move %s aside: %s is in the way\n", path.c_str(),
-                     aside.c_str());
-        return false;
-    }
-    if (rename(path.c_str(), aside.c_str()) != 0) {
-        std::fprintf(stderr, "pyroskip: cannot move %s aside: %s\n", path.c_str(),
-                     std::strerror(errno));
+    if (!RenameNoReplace(path, aside)) {
+        ReportUserFileProblem("cannot move " + ShownUserPath(path) + " aside: " +
+                              (errno == EEXIST ? ShownUserPath(aside) + " is in the way"
+                                               : std::string(std::strerror(errno))));
         return false;
     }
     return true;

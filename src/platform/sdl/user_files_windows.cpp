@@ -65,6 +65,64 @@ bool WriteAll(HANDLE file, const std::string& bytes) {
     return true;
 }
 
+// Nothing at `path`, or a regular file with no other name: what a write may
+// replace. The reason otherwise.
+bool Replaceable(const wchar_t* path, std::string* reason) {
+    const HANDLE file = CreateFileW(
+        path, FILE_READ_ATTRIBUTES, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
+        OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS | FILE_FLAG_OPEN_REPARSE_POINT, nullptr);
+    if (file == INVALID_HANDLE_VALUE) {
+        const DWORD error = GetLastError();
+        if (error == ERROR_FILE_NOT_FOUND) {
+            return true;
+        }
+        *reason = ErrorText(error);
+        return false;
+    }
+    BY_HANDLE_FILE_INFORMATION info = {};
+    const bool disk = GetFileType(file) == FILE_TYPE_DISK;
+    const bool known = disk && GetFileInformationByHandle(file, &info);
+    CloseHandle(file);
+    if (!known) {
+        *reason = "not a regular file";
+    } else if ((info.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) != 0) {
+        *reason = "a folder";
+    } else if ((info.dwFileAttributes & FILE_ATTRIBUTE_REPARSE_POINT) != 0) {
+        *reason = "a link, which this game does not write through";
+    } else if (info.nNumberOfLinks > 1) {
+        *reason = "a file with other hard links";
+    } else {
+        return true;
+    }
+    return false;
+}
+
+// A temporary file beside `near` holding `bytes`, flushed to the disk; false
+// with the error when it could not be made whole.
+bool WriteTemporary(const std::string& near, const std::string& bytes,
+                    wchar_t (&wideTemporary)[MaxWidePath], DWORD* failure) {
+    static unsigned counter = 0;
+    const std::string temporary =
+        near + ".tmp-" + std::to_string(GetCurrentProcessId()) + "-" + std::to_string(++counter);
+    if (!WidenPath(temporary.c_str(), wideTemporary)) {
+        *failure = ERROR_FILENAME_EXCED_RANGE;
+        return false;
+    }
+    const HANDLE file = CreateFileW(wideTemporary, GENERIC_WRITE, 0, nullptr, CREATE_NEW,
+                                    FILE_ATTRIBUTE_NORMAL, nullptr);
+    if (file == INVALID_HANDLE_VALUE) {
+        *failure = GetLastError();
+        return false;
+    }
+    const bool written = WriteAll(file, bytes) && FlushFileBuffers(file);
+    *failure = GetLastError();
+    CloseHandle(file);
+    if (!written) {
+        DeleteFileW(wideTemporary);
+    }
+    return written;
+}
+
 }  // namespace
 
 std::string UserConfigDir() {
@@ -81,7 +139,7 @@ std::string PathInFolder(const std::string& dir, const char* name) {
 
 bool MakeUserDir(const std::string& dir) {
     if (dir.empty()) {
-        std::fprintf(stderr, "pyroskip: no folder for the player's files is known\n");
+        ReportUserFileProblem("no folder for the player's files is known");
         return false;
     }
     // Back from the folder itself to the first parent that is there (a
@@ -93,8 +151,8 @@ bool MakeUserDir(const std::string& dir) {
     while (!part.empty() && count < 64) {
         wchar_t wide[MaxWidePath];
         if (!WidenPath(part.c_str(), wide)) {
-            std::fprintf(stderr, "pyroskip: cannot create the folder %s: the name is too long\n",
-                         dir.c_str());
+            ReportUserFileProblem("cannot create the folder " + ShownUserPath(dir) +
+                                  ": the name is too long");
             return false;
         }
         if (IsFolder(wide)) {
@@ -108,8 +166,8 @@ bool MakeUserDir(const std::string& dir) {
         wchar_t wide[MaxWidePath];
         WidenPath(missing[index].c_str(), wide);
         if (!CreateDirectoryW(wide, nullptr) && !IsFolder(wide)) {
-            std::fprintf(stderr, "pyroskip: cannot create the folder %s: %s\n",
-                         missing[index].c_str(), ErrorText(GetLastError()).c_str());
+            ReportUserFileProblem("cannot create the folder " + ShownUserPath(missing[index]) +
+                                  ": " + ErrorText(GetLastError()));
             return false;
         }
     }
@@ -117,36 +175,64 @@ bool MakeUserDir(const std::string& dir) {
 }
 
 bool WriteFileAtomically(const std::string& path, const std::string& bytes) {
-    static unsigned counter = 0;
-    const std::string temporary =
-        path + ".tmp-" + std::to_string(GetCurrentProcessId()) + "-" + std::to_string(++counter);
     wchar_t widePath[MaxWidePath];
     wchar_t wideTemporary[MaxWidePath];
-    if (!WidenPath(path.c_str(), widePath) || !WidenPath(temporary.c_str(), wideTemporary)) {
-        std::fprintf(stderr, "pyroskip: cannot write %s: the name is too long\n", path.c_str());
+    if (!WidenPath(path.c_str(), widePath)) {
+        ReportUserFileProblem("cannot write " + ShownUserPath(path) + ": the name is too long");
         return false;
     }
-    const HANDLE file = CreateFileW(wideTemporary, GENERIC_WRITE, 0, nullptr, CREATE_NEW,
-                                    FILE_ATTRIBUTE_NORMAL, nullptr);
-    if (file == INVALID_HANDLE_VALUE) {
-        std::fprintf(stderr, "pyroskip: cannot write %s: %s\n", path.c_str(),
-                     ErrorText(GetLastError()).c_str());
+    std::string reason;
+    if (!Replaceable(widePath, &reason)) {
+        ReportUserFileProblem("cannot write " + ShownUserPath(path) + ": " + reason +
+                              "; it is left as it was");
         return false;
     }
-    bool written = WriteAll(file, bytes) && FlushFileBuffers(file);
-    DWORD failure = GetLastError();
-    CloseHandle(file);
+    DWORD failure = 0;
+    bool written = WriteTemporary(path, bytes, wideTemporary, &failure);
     if (written &&
         !MoveFileExW(wideTemporary, widePath, MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH)) {
         written = false;
         failure = GetLastError();
+        DeleteFileW(wideTemporary);
     }
     if (!written) {
-        DeleteFileW(wideTemporary);
-        std::fprintf(stderr, "pyroskip: cannot write %s: %s\n", path.c_str(),
-                     ErrorText(failure).c_str());
+        ReportUserFileProblem("cannot write " + ShownUserPath(path) + ": " + ErrorText(failure));
     }
     return written;
+}
+
+std::string WriteNewUserFile(const std::string& stem, const std::string& suffix,
+                             const std::string& bytes) {
+    constexpr int MaxNameTries = 100;
+    const std::string first = stem + suffix;
+    wchar_t wideTemporary[MaxWidePath];
+    DWORD failure = 0;
+    if (!WriteTemporary(first, bytes, wideTemporary, &failure)) {
+        ReportUserFileProblem("cannot write " + ShownUserPath(first) + ": " + ErrorText(failure));
+        return "";
+    }
+    for (int n = 1; n <= MaxNameTries; ++n) {
+        const std::string path = stem + (n == 1 ? "" : "-" + std::to_string(n)) + suffix;
+        wchar_t widePath[MaxWidePath];
+        if (!WidenPath(path.c_str(), widePath)) {
+            break;
+        }
+        // Without MOVEFILE_REPLACE_EXISTING a file another copy saved
+        // meanwhile stays.
+        if (MoveFileExW(wideTemporary, widePath, MOVEFILE_WRITE_THROUGH)) {
+            return path;
+        }
+        failure = GetLastError();
+        if (failure != ERROR_ALREADY_EXISTS && failure != ERROR_FILE_EXISTS) {
+            DeleteFileW(wideTemporary);
+            ReportUserFileProblem("cannot write " + ShownUserPath(path) + ": " +
+                                  ErrorText(failure));
+            return "";
+        }
+    }
+    DeleteFileW(wideTemporary);
+    ReportUserFileProblem(ShownUserPath(first) + ": every name like it is taken");
+    return "";
 }
 
 bool UserFileExists(const std::string& path) {
@@ -158,14 +244,14 @@ bool MoveUserFileAside(const std::string& path, const std::string& aside) {
     wchar_t widePath[MaxWidePath];
     wchar_t wideAside[MaxWidePath];
     if (!WidenPath(path.c_str(), widePath) || !WidenPath(aside.c_str(), wideAside)) {
-        std::fprintf(stderr, "pyroskip: cannot move %s aside: the name is too long\n",
-                     path.c_str());
+        ReportUserFileProblem("cannot move " + ShownUserPath(path) +
+                              " aside: the name is too long");
         return false;
     }
     // Without MOVEFILE_REPLACE_EXISTING nothing at `aside` is replaced.
     if (!MoveFileExW(widePath, wideAside, MOVEFILE_WRITE_THROUGH)) {
-        std::fprintf(stderr, "pyroskip: cannot move %s aside: %s\n", path.c_str(),
-                     ErrorText(GetLastError()).c_str());
+        ReportUserFileProblem("cannot move " + ShownUserPath(path) +
+                              " aside: " + ErrorText(GetLastError()));
         return false;
     }
     return true;

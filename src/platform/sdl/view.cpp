@@ -7,8 +7,10 @@
 // wobble), and plain smoothing would blur everything.
 // Over it lies the front end's overlay picture (the pause menu over the
 // dimmed picture, the records, the notice, the marks), blended at the same
-// scale and uploaded only when it changed.
+// scale and uploaded only when it changed; shown smaller than 800 x 600, it
+// is averaged down to the shown size first, so that its letters stay whole.
 #include "front/front.h"
+#include "front/overlay_shrink.h"
 #include "platform.h"
 #include "platform/sdl/backend.h"
 #include "platform/sdl/picture_fit.h"
@@ -20,8 +22,13 @@ int enlargedScale = 0;
 
 // Static: two megabytes are too many for the stack.
 Framebuffer overlayPicture;
+// The overlay averaged down for a picture shown smaller than 800 x 600,
+// where the texture's own scaling would drop the letters' strokes.
+uint32_t shrunkOverlay[ScreenWidth * ScreenHeight];
 SDL_Texture* overlayTexture = nullptr;
 SDL_Renderer* overlayOwner = nullptr;
+int overlayWidth = 0;
+int overlayHeight = 0;
 bool overlayShown = false;
 // Where the picture was last shown, in the renderer's pixels.
 SDL_Rect shownPlace = {0, 0, 0, 0};
@@ -29,16 +36,19 @@ SDL_Renderer* shownOn = nullptr;
 // The front end's revision the texture holds; 0 for none.
 uint64_t overlayRevision = 0;
 
-bool OverlayTexture(SDL_Renderer* renderer) {
-    if (overlayTexture != nullptr && overlayOwner == renderer) {
+bool OverlayTexture(SDL_Renderer* renderer, int width, int height) {
+    if (overlayTexture != nullptr && overlayOwner == renderer && overlayWidth == width &&
+        overlayHeight == height) {
         return true;
     }
     if (overlayTexture != nullptr) {
         SDL_DestroyTexture(overlayTexture);
     }
     overlayTexture = SDL_CreateTexture(renderer, SDL_PIXELFORMAT_ARGB8888,
-                                       SDL_TEXTUREACCESS_STREAMING, ScreenWidth, ScreenHeight);
+                                       SDL_TEXTUREACCESS_STREAMING, width, height);
     overlayOwner = renderer;
+    overlayWidth = width;
+    overlayHeight = height;
     overlayRevision = 0;
     if (overlayTexture == nullptr) {
         return false;
@@ -50,13 +60,22 @@ bool OverlayTexture(SDL_Renderer* renderer) {
 
 void ShowOverlay(SDL_Renderer* renderer, const SDL_Rect& place) {
     overlayShown = FrontOverlayShown(frontEnd);
-    if (!overlayShown || !OverlayTexture(renderer)) {
+    const bool shrunk =
+        place.w < ScreenWidth && place.h < ScreenHeight && place.w > 0 && place.h > 0;
+    const int width = shrunk ? place.w : ScreenWidth;
+    const int height = shrunk ? place.h : ScreenHeight;
+    if (!overlayShown || !OverlayTexture(renderer, width, height)) {
         return;
     }
     if (overlayRevision != frontEnd.revision) {
         DrawFrontOverlay(frontEnd, &overlayPicture);
-        SDL_UpdateTexture(overlayTexture, nullptr, overlayPicture.pixels,
-                          ScreenWidth * static_cast<int>(sizeof(uint32_t)));
+        const uint32_t* pixels = overlayPicture.pixels;
+        if (shrunk) {
+            ShrinkOverlay(overlayPicture, width, height, shrunkOverlay);
+            pixels = shrunkOverlay;
+        }
+        SDL_UpdateTexture(overlayTexture, nullptr, pixels,
+                          width * static_cast<int>(sizeof(uint32_t)));
         overlayRevision = frontEnd.revision;
     }
     SDL_RenderCopy(renderer, overlayTexture, nullptr, &place);
@@ -157,6 +176,8 @@ void CloseView() {
         SDL_DestroyTexture(overlayTexture);
         overlayTexture = nullptr;
         overlayOwner = nullptr;
+        overlayWidth = 0;
+        overlayHeight = 0;
         overlayRevision = 0;
     }
     overlayShown = false;

@@ -3,7 +3,9 @@
 // frame, and shown again from that texture whenever the window needs it while
 // the game stands still.
 #include <cstdio>
+#include <cstring>
 
+#include "front/front.h"
 #include "platform.h"
 #include "platform/frame/frame_calls.h"
 #include "platform/sdl/backend.h"
@@ -50,10 +52,18 @@ SDL_Renderer* CreateSoftwareRenderer() {
     return SDL_CreateRenderer(window, -1, SDL_RENDERER_SOFTWARE);
 }
 
+// SDL's offscreen driver shows nothing: OpenGL there (through EGL, most
+// often Mesa's llvmpipe) would only cost its start, some 80 ms, more on a
+// machine whose shader cache is still empty.
+bool NothingShown() {
+    const char* driver = SDL_GetCurrentVideoDriver();
+    return driver != nullptr && std::strcmp(driver, "offscreen") == 0;
+}
+
 SDL_Renderer* CreateRenderer() {
     const char* asked = SDL_GetHint(SDL_HINT_RENDER_DRIVER);
     const bool driverAsked = asked != nullptr && asked[0] != '\0';
-    if (SoftwareRendererAsked() || (!driverAsked && OnlySoftwareGl(window))) {
+    if (SoftwareRendererAsked() || (!driverAsked && (NothingShown() || OnlySoftwareGl(window)))) {
         SDL_Renderer* software = CreateSoftwareRenderer();
         if (software != nullptr) {
             return software;
@@ -174,7 +184,8 @@ void RepaintWindow() {
     if (renderer == nullptr) {
         return;
     }
-    if (framePresented) {
+    // The first start's screen covers the whole picture before any frame.
+    if (framePresented || frontEnd.firstStart) {
         ShowPicture(renderer, texture);
     } else {
         SDL_SetRenderDrawColor(renderer, 0, 0, 0, 255);

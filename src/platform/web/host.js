@@ -655,8 +655,17 @@
         }
     }
 
+    // Shown smaller than 800 x 600, the overlay is the module's, averaged
+    // down to the shown size: scaling it here would drop its letters' strokes.
     function paintOverlay() {
         overlayContext.clearRect(0, 0, overlayCanvas.width, overlayCanvas.height);
+        const { x, y, width, height } = place;
+        if (width < Width && height < Height && width > 0 && height > 0) {
+            const shrunk = instance.exports.pyroskip_overlay_shrunk(width, height);
+            const bytes = new Uint8ClampedArray(memory().buffer, shrunk, width * height * 4);
+            overlayContext.putImageData(new ImageData(bytes.slice(), width, height), x, y);
+            return;
+        }
         paint(overlayContext, overlayImage, overlayScaler);
     }
 
@@ -856,6 +865,10 @@
         replays.loadRecords();
         if (replays.watching()) {
             instance.exports.pyroskip_front_watching();
+        } else if (storage && storedText(SettingsKey) === null && !params.has('test') &&
+                   !params.has('seed')) {
+            passText(navigator.languages?.[0] ?? navigator.language ?? '');
+            instance.exports.pyroskip_front_first_start();
         }
         hearVolumes();
         afterEvents();

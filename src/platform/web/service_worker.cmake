@@ -1,19 +1,22 @@
 # Writes the site's sw.js from its template: the list of every file of the
-# site and a build name that is the hash of all of them, so that any change
-# to the site makes a new offline cache.
+# site with the SHA-256 of each, which the worker checks what it fetches
+# against, and a build name that is the hash of all of them, so that any
+# change to the site makes a new offline cache. The site's root is its
+# index.html.
 # Usage: cmake -DSITE=... -DTEMPLATE=... -P service_worker.cmake
 cmake_minimum_required(VERSION 3.25)
 file(GLOB_RECURSE site_files RELATIVE ${SITE} ${SITE}/*)
 list(REMOVE_ITEM site_files sw.js)
 list(SORT site_files)
-set(listed "'./'")
+file(SHA256 ${SITE}/index.html root_hash)
+set(listed "['./', '${root_hash}']")
 set(contents)
 foreach(file IN LISTS site_files)
   if(file MATCHES "['\\\\]")
     message(FATAL_ERROR "${SITE}/${file}: a name the worker's list cannot hold")
   endif()
-  string(APPEND listed ", '${file}'")
   file(SHA256 ${SITE}/${file} hash)
+  string(APPEND listed ",\n    ['${file}', '${hash}']")
   string(APPEND contents "${file} ${hash}\n")
 endforeach()
 string(SHA256 build "${contents}")

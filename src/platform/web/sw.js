@@ -3,16 +3,48 @@
 // then served from that cache, also without a connection. A new build's
 // worker fills a cache of its own and waits until no page of the old build is
 // open, so one page never takes files of two builds; once it takes over, it
-// drops the old caches.
+// drops the old caches. Each file is fetched past the browser's HTTP cache
+// and checked against this build's hash of it: a file of another build, from
+// a stale cache on the way, fails the install, and the old worker and its
+// cache stay.
 'use strict';
 
 const Build = '@BUILD@';
+// [path, SHA-256 of its bytes] for every file of the site.
 const Files = [@FILES@];
 const CachePrefix = 'pyroskip-';
 const CacheName = CachePrefix + Build;
 
+function hex(buffer) {
+    return Array.from(new Uint8Array(buffer), (byte) => byte.toString(16).padStart(2, '0')).join('');
+}
+
+async function fetchChecked(file, hash) {
+    const response = await fetch(new Request(file, { cache: 'reload' }));
+    if (!response.ok) {
+        throw new Error(`${file}: ${response.status}`);
+    }
+    const got = hex(await crypto.subtle.digest('SHA-256', await response.clone().arrayBuffer()));
+    if (got !== hash) {
+        throw new Error(`${file}: not this build's (another copy on the way)`);
+    }
+    return response;
+}
+
+async function fillCache() {
+    // Every file fetched and checked before the cache is made.
+    const responses = await Promise.all(Files.map(([file, hash]) => fetchChecked(file, hash)));
+    const cache = await caches.open(CacheName);
+    try {
+        await Promise.all(Files.map(([file], i) => cache.put(file, responses[i])));
+    } catch (error) {
+        await caches.delete(CacheName);
+        throw error;
+    }
+}
+
 self.addEventListener('install', (event) => {
-    event.waitUntil(caches.open(CacheName).then((cache) => cache.addAll(Files)));
+    event.waitUntil(fillCache());
 });
 
 self.addEventListener('activate', (event) => {

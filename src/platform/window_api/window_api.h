@@ -9,6 +9,12 @@
 // and one line on stderr. Changes the player makes are written back to it; a
 // run that never calls this reads and writes no file.
 void LoadPlayerSettings();
+// After LoadPlayerSettings, for a run started with no option: when the
+// player has no settings file yet (and PYROSKIP_SKIP_FIRST_START is not set,
+// as the tests set it), the first start's screen shows before the title,
+// its language preselected from the system's. The file is written only when
+// the player starts from it.
+void OfferFirstStart();
 // Before InitPlatform: the window opens at `scale` times 800 x 600 (0 keeps
 // the settings'), or fullscreen on the desktop (false keeps the settings').
 void SetWindowStart(int scale, bool fullscreen);

@@ -8,6 +8,7 @@
 #include "front/settings.h"
 #include "platform.h"
 #include "platform/window_api/window_api.h"
+#include "replay/quote.h"
 #include "shell.h"
 
 namespace {
@@ -86,6 +87,9 @@ int main(int argc, char** argv) {
     int language = -1;  // not given
     std::string recordPath;
     std::string replayPath;
+    // Any option, a replay's file included, is a run of its own: the first
+    // start waits for a plain one.
+    const bool plainRun = argc == 1;
     // A file alone, as a file manager or a drop on the program gives it, is
     // a replay to play.
     if (argc == 2 && argv[1][0] != '-' && argv[1][0] != '\0') {
@@ -136,7 +140,8 @@ int main(int argc, char** argv) {
             (record ? recordPath : replayPath) = argv[++i];
             continue;
         }
-        std::fprintf(stderr, "pyroskip: unknown option '%s' (see --help)\n", argv[i]);
+        std::fprintf(stderr, "pyroskip: unknown option '%s' (see --help)\n",
+                     Quoted(argv[i]).c_str());
         return Refused(ExitBadOption);
     }
     if (!recordPath.empty() && !replayPath.empty()) {
@@ -148,6 +153,9 @@ int main(int argc, char** argv) {
     }
     // The options win over the settings file for this run.
     LoadPlayerSettings();
+    if (plainRun) {
+        OfferFirstStart();
+    }
     if (calm) {
         SetCalmPictures(true);
     }

@@ -10,11 +10,15 @@
 #include <string>
 #include <vector>
 
+#include "front/first_start.h"
 #include "front/front.h"
 #include "front/key_names.h"
+#include "front/overlay_shrink.h"
+#include "front/settings_merge.h"
 #include "page_session.h"
 #include "platform.h"
 #include "platform/core/pad_dead_zone.h"
+#include "platform/core/system_language.h"
 #include "platform/web/page.h"
 #include "replay/records.h"
 #include "replay/replay_file.h"
@@ -120,6 +124,11 @@ bool WholeIn(double value, double low, double high) {
     return std::isfinite(value) && std::floor(value) == value && value >= low && value <= high;
 }
 
+// An ARGB pixel as the R, G, B, A bytes of the page's pictures.
+uint32_t RgbaBytes(uint32_t p) {
+    return (p & 0xFF00FF00u) | ((p & 0xFFu) << 16) | ((p >> 16) & 0xFFu);
+}
+
 }  // namespace
 
 extern "C" {
@@ -146,6 +155,12 @@ const char* PyroskipFrontStart(int hasText, int reducedMotion) {
         return Out("all of it (longer than any settings)");
     }
     return Out(reading.badLines > 0 ? BadLinesText(reading) : "");
+}
+
+// No settings stored yet and a plain address: the first start's screen, in
+// the language of the browser's first language tag (in the buffer).
+PYROSKIP_EXPORT("pyroskip_front_first_start") void PyroskipFrontFirstStart() {
+    BeginFirstStart(&frontEnd, LanguageOfLocaleName(input.c_str()));
 }
 
 PYROSKIP_EXPORT("pyroskip_front_reduced_motion") void PyroskipFrontReducedMotion(int on) {
@@ -175,8 +190,8 @@ PYROSKIP_EXPORT("pyroskip_front_settings_stored") void PyroskipFrontSettingsStor
 // store instead, with only what this tab changed changed in it.
 PYROSKIP_EXPORT("pyroskip_front_settings_to_store")
 const char* PyroskipFrontSettingsToStore(int hasText) {
-    PlayerSettings merged = StoredSettings(hasText);
-    KeepChanges(page.stored, frontEnd.kept, &merged);
+    const PlayerSettings merged =
+        MergeSettings(page.stored, frontEnd.kept, StoredSettings(hasText));
     frontEnd.kept = merged;
     page.stored = merged;
     return Out(SettingsText(merged));
@@ -388,15 +403,29 @@ PYROSKIP_EXPORT("pyroskip_take_overlay") int PyroskipTakeOverlay() {
     }
     DrawFrontOverlay(frontEnd, &overlay);
     for (int i = 0; i < ScreenWidth * ScreenHeight; ++i) {
-        const uint32_t p = overlay.pixels[i];
-        overlayRgba[i] =
-            (p & 0xFF00FF00u) | ((p & 0xFFu) << 16) | ((p >> 16) & 0xFFu);  // ARGB to RGBA bytes
+        overlayRgba[i] = RgbaBytes(overlay.pixels[i]);
     }
     return 1;
 }
 
 PYROSKIP_EXPORT("pyroskip_overlay_pixels") const uint32_t* PyroskipOverlayPixels() {
     return overlayRgba;
+}
+
+// The overlay as last taken, averaged down to width x height (each at most
+// 800 x 600) for a picture shown smaller: RGBA bytes, or null for another
+// size.
+PYROSKIP_EXPORT("pyroskip_overlay_shrunk")
+const uint32_t* PyroskipOverlayShrunk(int width, int height) {
+    static uint32_t shrunk[ScreenWidth * ScreenHeight];
+    if (width < 1 || width > ScreenWidth || height < 1 || height > ScreenHeight) {
+        return nullptr;
+    }
+    ShrinkOverlay(overlay, width, height, shrunk);
+    for (int i = 0; i < width * height; ++i) {
+        shrunk[i] = RgbaBytes(shrunk[i]);
+    }
+    return shrunk;
 }
 
 PYROSKIP_EXPORT("pyroskip_overlay_shown") int PyroskipOverlayShown() {

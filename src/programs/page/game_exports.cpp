@@ -5,6 +5,7 @@
 #include <cstdint>
 
 #include "front/front.h"
+#include "front/prompts.h"
 #include "platform/web/page.h"
 #include "player_frames.h"
 #include "shell.h"
@@ -34,8 +35,8 @@ PYROSKIP_EXPORT("pyroskip_start") void PyroskipStart(uint32_t seed) {
 PYROSKIP_EXPORT("pyroskip_frame") void PyroskipFrame(uint32_t bits) {
     SetPageInputWord(bits);
     playerFrames.gameFinished = StepFrame(&playerFrames.step);
-    FollowGameScreens(&frontEnd, currentScreen == Title,
-                      currentScreen == GameOver || currentScreen == GameClear);
+    ReportFrontScreen(&frontEnd, currentScreen == Title);
+    FollowResultScreen(&frontEnd, currentScreen == GameOver || currentScreen == GameClear);
     Present();
 }
 

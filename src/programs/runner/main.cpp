@@ -77,12 +77,6 @@ int ReportVerified(const std::string& path, const Replay& replay, const ReplayPl
                      name.c_str(), static_cast<long long>(player.firstBadFrame), made.c_str());
         return ExitNotVerified;
     }
-    if (!replay.contentIntact) {
-        std::fprintf(stderr,
-                     "pyroskip-sim: %s: edited: its lines do not match the hash in its end line\n",
-                     name.c_str());
-        return ExitNotVerified;
-    }
     std::string notDaily;
     if (!CheckDailyGame(replay, player.watch, &notDaily)) {
         std::fprintf(stderr, "pyroskip-sim: %s: not the daily challenge: %s\n", name.c_str(),
@@ -148,6 +142,14 @@ int main(int argc, char** argv) {
     // The board plays it itself: nothing is played here.
     if (!options.submitUrl.empty()) {
         return Submit(options, replayText);
+    }
+    // Lines that are not the ones their writer hashed are the verdict, as on
+    // the board: given before a frame is played.
+    if (options.verify && !replay.contentIntact) {
+        std::fprintf(stderr,
+                     "pyroskip-sim: %s: edited: its lines do not match the hash in its end line\n",
+                     NameOf(options.replayPath).c_str());
+        return ExitNotVerified;
     }
     int64_t frames =
         options.framesGiven ? options.frames : static_cast<int64_t>(script.totalFrames);

@@ -1,0 +1,12 @@
+// The overlay's own drawing pieces, for the parts of it kept in files of
+// their own.
+#pragma once
+
+#include <cstdint>
+#include <string>
+
+#include "front/overlay_text.h"
+
+// A key as the overlay names it: SDL's name in printable ASCII ("J", "Left";
+// "key 1234" for a name without glyphs everywhere).
+std::string ShownKeyName(int32_t code);
