@@ -9,6 +9,7 @@
 #include "desktop/board_send.h"
 #include "desktop/user_records.h"
 #include "front/prompts.h"
+#include "platform/core/random.h"
 #include "platform/frame/frame_calls.h"
 #include "platform/sdl/backend.h"
 #include "platform/sdl/dropped_file.h"
@@ -52,11 +53,19 @@ void ShowNotice(const std::string& text) {
     ShowFrontNotice(&frontEnd, text);
 }
 
+// A session or a replay after another in this process starts as in a new
+// process: the title at level 1, no key held, the draws counted from zero.
+// Else its replay would not play as it was recorded.
+void StartAfresh() {
+    ResetRun();
+    ResetDrawCount();
+}
+
 // A daily session's game is the day's when it is the first after start-up
 // and at its level; any other game of it is free play, and so is its replay.
 void OnGameFinished() {
     const GameOutcome& game = recorder.watch.lastFinished;
-    if (!recorder.daily.empty() && (recorder.watch.gamesStarted != 1 || game.level != DailyLevel)) {
+    if (!recorder.daily.empty() && !StillTheDaily(recorder.watch)) {
         ShowNotice("Not the daily challenge: it is the first game, at level " +
                    std::to_string(DailyLevel) + ". D starts it again.");
         recorder.daily.clear();
@@ -174,6 +183,7 @@ bool TakeDroppedReplay(std::string* path) {
 // cannot start.
 int PlayLoadedReplay(std::string path) {
     for (;;) {
+        StartAfresh();
         StartReplayPlayer(&player, &replay);
         if (InitPlatform() != 0) {
             return -1;
@@ -279,6 +289,7 @@ bool DailyAsked() {
 
 int RunOneSession(const std::string& recordPath, const std::string& daily, std::string* nextDaily) {
     nextDaily->clear();
+    StartAfresh();
     if (InitPlatform() != 0) {
         return -1;
     }
@@ -380,7 +391,9 @@ int RunWindowSession(const std::string& recordPath) {
         if (!daily.empty()) {
             SetRunSeeds(DailySeeds(daily));
         }
-        const int session = RunOneSession(recordPath, daily, &daily);
+        // A copy: the session clears the next one's date as it starts.
+        const std::string playing = daily;
+        const int session = RunOneSession(recordPath, playing, &daily);
         if (session != 0 && session != SessionWriteFailed) {
             return session;
         }

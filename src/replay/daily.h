@@ -25,3 +25,7 @@ std::string UtcToday();
 // the game it finished is the run's first and at level 5. False with the
 // reason otherwise. A replay naming no day passes.
 bool CheckDailyGame(const Replay& replay, const GameWatch& watch, std::string* reason);
+
+// Whether the game the watch saw finish last is a daily run's day's game:
+// the run's first, at level 5. Any other game of the run is free play.
+bool StillTheDaily(const GameWatch& watch);
