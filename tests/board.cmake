@@ -19,3 +19,11 @@ if(TARGET pyroskip-board AND PYROSKIP_NODE AND EXISTS /usr/bin/chromium)
   set_tests_properties(board_page_chromium PROPERTIES TIMEOUT 120 LABELS "board;web"
     ENVIRONMENT "PYROSKIP_BOARD=$<TARGET_FILE:pyroskip-board>;PYROSKIP_SIM=$<TARGET_FILE:pyroskip-sim>;PYROSKIP_SOURCE_DIR=${CMAKE_SOURCE_DIR}")
 endif()
+
+# The page's daily challenge and its sending to a board, in Chromium.
+if(TARGET pyroskip-board AND PYROSKIP_NODE AND EXISTS /usr/bin/chromium AND PYROSKIP_WEB_BUILD)
+  add_test(NAME page_board_chromium
+    COMMAND ${PYROSKIP_NODE} --test ${CMAKE_CURRENT_LIST_DIR}/web/page_board_test.mjs)
+  set_tests_properties(page_board_chromium PROPERTIES TIMEOUT 300 LABELS "board;web"
+    ENVIRONMENT "PYROSKIP_SITE=${PYROSKIP_WEB_BUILD}/site;PYROSKIP_BOARD=$<TARGET_FILE:pyroskip-board>;PYROSKIP_SIM=$<TARGET_FILE:pyroskip-sim>")
+endif()

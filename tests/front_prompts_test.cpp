@@ -30,19 +30,23 @@ TEST_F(PromptsTest, TheyNameTheKeysAndButtonsBound) {
     EXPECT_EQ(keys.first, "Z: start   P: menu   hold A: AUTO");
     EXPECT_TRUE(Has(keys.second, "R: records and replays")) << keys.second;
     EXPECT_TRUE(Has(keys.second, "S: save")) << keys.second;
+    EXPECT_TRUE(Has(keys.second, "D: daily challenge")) << keys.second;
     const PromptLines pad = TitlePrompts(defaults, true);
     EXPECT_EQ(pad.first, "A: start   Start: menu   hold Y: AUTO");
     EXPECT_EQ(pad.second, keys.second) << "records and replays have keys only";
 
-    // Jump on J, pause on nothing, R given to AUTO: J starts, nothing opens
-    // the menu, and R no longer shows the records.
+    // Jump on J, pause on nothing, R given to AUTO, D to walking slowly: J
+    // starts, nothing opens the menu, R no longer shows the records nor D the
+    // daily challenge.
     PlayerSettings changed = defaults;
     BindAlone(changed.keys, ActionJump, 'j');
     changed.keys[ActionPause].count = 0;
     BindAlone(changed.keys, ActionAuto, 'r');
+    BindAlone(changed.keys, ActionSlow, 'd');
     const PromptLines rebound = TitlePrompts(changed, false);
     EXPECT_EQ(rebound.first, "J: start   hold R: AUTO");
     EXPECT_FALSE(Has(rebound.second, "R:")) << rebound.second;
+    EXPECT_FALSE(Has(rebound.second, "D:")) << rebound.second;
     EXPECT_TRUE(Has(rebound.second, "S: save")) << rebound.second;
 }
 

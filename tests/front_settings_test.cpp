@@ -26,7 +26,8 @@ bool SameBindings(const Bindings& a, const Bindings& b) {
 bool SameSettings(const PlayerSettings& a, const PlayerSettings& b) {
     if (a.musicVolume != b.musicVolume || a.effectsVolume != b.effectsVolume || a.calm != b.calm ||
         a.language != b.language || a.fullscreen != b.fullscreen || a.scale != b.scale ||
-        a.audioBuffer != b.audioBuffer || a.confirmQuit != b.confirmQuit) {
+        a.audioBuffer != b.audioBuffer || a.confirmQuit != b.confirmQuit ||
+        std::strcmp(a.board, b.board) != 0 || std::strcmp(a.name, b.name) != 0) {
         return false;
     }
     for (int action = 0; action < ActionCount; ++action) {
@@ -39,7 +40,8 @@ bool SameSettings(const PlayerSettings& a, const PlayerSettings& b) {
 }
 
 TEST(Settings, TheDefaultsAreTheGameAsItAlwaysWas) {
-    PlayerSettings always = {100, 100, false, LanguageJapanese, false, 1, 512, {}, {}, false};
+    PlayerSettings always = {100,   100, false, LanguageJapanese, false, 1, 512, {}, {},
+                             false, {},  {}};
     always.keys[ActionLeft] = {2, {KeyLeft, KeyKeypad4}};
     always.keys[ActionRight] = {2, {KeyRight, KeyKeypad6}};
     always.keys[ActionDown] = {2, {KeyDown, KeyKeypad2}};
@@ -153,6 +155,11 @@ TEST(Settings, ALineThatCannotBeReadLeavesTheDefault) {
         "pad.jump = 17",
         "pad.jump = a, b, x, y, start",
         "key.jump = J\x01",
+        "name = abcdefghijklmnopqrstuvwxy",  // 25 characters
+        "name = \xc3(",                      // no UTF-8
+        "name = a\xc2\x85"
+        "b",  // a C1 control character
+        "board = http://a b",
         "\xff\xfe\x00garbage",
     };
     for (const char* line : lines) {
@@ -296,3 +303,20 @@ TEST(KeyNames, PageCodesAndPadIndicesMapOntoTheDesktopsKeys) {
 }
 
 }  // namespace
+
+// The board and the name are empty unless set; a name of 24 characters in
+// UTF-8 (more bytes than that) reads.
+TEST(Settings, TheBoardAndTheNameAreTextsOfTheirOwn) {
+    EXPECT_STREQ(Defaults.board, "");
+    EXPECT_STREQ(Defaults.name, "");
+    const std::string name = "\xe7\x81\xab\xe7\x81\xab" + std::string(22, 'x');
+    const SettingsReading reading =
+        ReadSettingsText("board = http://127.0.0.1:8080/top\nname = " + name + "\n", Defaults);
+    EXPECT_EQ(reading.badLines, 0);
+    EXPECT_STREQ(reading.settings.board, "http://127.0.0.1:8080/top");
+    EXPECT_EQ(std::string(reading.settings.name), name);
+    // Set back to empty.
+    const SettingsReading cleared = ReadSettingsText("board =\n", reading.settings);
+    EXPECT_EQ(cleared.badLines, 0);
+    EXPECT_STREQ(cleared.settings.board, "");
+}

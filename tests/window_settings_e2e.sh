@@ -91,15 +91,15 @@ start_game jump-file
 jump_is_j jump-file
 [[ $(cat "$settings") == $'# mine\nkey.jump = J' ]] || fail "key.jump = J: the file was rewritten"
 
-# The same through the menu: P, down to jump's row (the twelfth below resume,
-# after the replay's and the records' rows), Enter, J, P. The menu covers the
+# The same through the menu: P, down to jump's row (the thirteenth below resume,
+# after the replay's, the records' and the daily's rows), Enter, J, P. The menu covers the
 # title while open.
 rm -rf "$XDG_CONFIG_HOME"
 start_game jump-menu-set
 shows_title || fail "jump-menu: the window does not show the title"
 xdotool key p
 leaves_title || fail "jump-menu: P shows no menu"
-xdotool key Down Down Down Down Down Down Down Down Down Down Down Down Return j p
+xdotool key Down Down Down Down Down Down Down Down Down Down Down Down Down Return j p
 shows_title || fail "jump-menu: P does not leave the menu"
 grep -qx 'key.jump = J' "$settings" || fail "jump-menu: the file does not say key.jump = J"
 xdotool key z

@@ -2,10 +2,10 @@
 
 #include <openssl/evp.h>
 
-#include <ctime>
 #include <mutex>
 
 #include "replay/daily.h"
+#include "replay/player_name.h"
 #include "replay/replay_run.h"
 #include "sim/replay_check.h"
 
@@ -35,53 +35,10 @@ std::string Sha256(const std::string& text) {
 }  // namespace
 
 bool CheckPlayerName(const std::string& name, Refusal* refusal) {
-    size_t characters = 0;
-    for (size_t i = 0; i < name.size();) {
-        const unsigned char c = static_cast<unsigned char>(name[i]);
-        size_t length = 0;
-        uint32_t code = 0;
-        if (c < 0x80) {
-            length = 1;
-            code = c;
-        } else if ((c & 0xE0) == 0xC0) {
-            length = 2;
-            code = c & 0x1F;
-        } else if ((c & 0xF0) == 0xE0) {
-            length = 3;
-            code = c & 0x0F;
-        } else if ((c & 0xF8) == 0xF0) {
-            length = 4;
-            code = c & 0x07;
-        } else {
-            return Refuse(refusal, 400, "the name is not UTF-8");
-        }
-        if (i + length > name.size()) {
-            return Refuse(refusal, 400, "the name is not UTF-8");
-        }
-        for (size_t k = 1; k < length; ++k) {
-            const unsigned char next = static_cast<unsigned char>(name[i + k]);
-            if ((next & 0xC0) != 0x80) {
-                return Refuse(refusal, 400, "the name is not UTF-8");
-            }
-            code = (code << 6) | (next & 0x3F);
-        }
-        constexpr uint32_t smallest[] = {0, 0, 0x80, 0x800, 0x10000};
-        if (code < smallest[length] || code > 0x10FFFF || (code >= 0xD800 && code <= 0xDFFF)) {
-            return Refuse(refusal, 400, "the name is not UTF-8");
-        }
-        if (code < 0x20 || (code >= 0x7F && code <= 0x9F)) {
-            return Refuse(refusal, 400, "the name has a control character");
-        }
-        i += length;
-        ++characters;
-    }
-    if (characters == 0) {
-        return Refuse(refusal, 400, "a name is needed: POST /runs?name=NAME");
-    }
-    if (characters > MaxPlayerNameCharacters) {
-        return Refuse(
-            refusal, 400,
-            "the name is longer than " + std::to_string(MaxPlayerNameCharacters) + " characters");
+    const char* problem = PlayerNameProblem(name);
+    if (problem != nullptr) {
+        return Refuse(refusal, 400,
+                      name.empty() ? "a name is needed: POST /runs?name=NAME" : problem);
     }
     return true;
 }
@@ -149,13 +106,4 @@ bool JudgeSubmission(const Replay& replay, const std::string& today, BoardRun* r
     run->board =
         replay.daily.empty() ? "level/" + std::to_string(game.level) : "daily/" + replay.daily;
     return true;
-}
-
-std::string UtcToday() {
-    const std::time_t now = std::time(nullptr);
-    std::tm utc{};
-    gmtime_r(&now, &utc);
-    char text[16];
-    std::strftime(text, sizeof text, "%Y-%m-%d", &utc);
-    return text;
 }

@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <string>
 
+#include "replay/player_name.h"
 #include "replay/replay_file.h"
 
 // Larger bodies are refused before they are read whole.
@@ -14,7 +15,6 @@ constexpr size_t MaxSubmissionBytes = 1u << 20;
 // A game lasts a minute; with its title and result screens around it, three
 // minutes of frames are more than one game's worth.
 constexpr int64_t MaxSubmissionFrames = 3 * 60 * 60;
-constexpr size_t MaxPlayerNameCharacters = 24;
 
 struct Refusal {
     int status;  // HTTP status
@@ -52,6 +52,3 @@ bool ReadSubmission(const std::string& body, Replay* replay, BoardRun* run, Refu
 // `today` is the UTC date: no daily challenge of a later day is taken.
 bool JudgeSubmission(const Replay& replay, const std::string& today, BoardRun* run,
                      Refusal* refusal);
-
-// Today's date in UTC, YYYY-MM-DD.
-std::string UtcToday();

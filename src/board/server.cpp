@@ -105,6 +105,13 @@ bool Allow(RateLimit* limit, const std::string& address) {
     return true;
 }
 
+// The game's page, served from anywhere, sends runs and reads the boards:
+// those answers, refusals included, may be read by any origin. They hold
+// nothing that is not public, and no request carries credentials.
+void AnyOrigin(httplib::Response& res) {
+    res.set_header("Access-Control-Allow-Origin", "*");
+}
+
 void Answer(httplib::Response& res, int status, const std::string& json) {
     res.status = status;
     res.set_content(json, "application/json");
@@ -321,10 +328,12 @@ int RunBoard(const BoardOptions& options) {
         });
 
     server.Post("/runs", [&store](const httplib::Request& req, httplib::Response& res) {
+        AnyOrigin(res);
         PostRun(&store, req, res);
     });
     server.Get(R"(/boards/level/(\d{1,2}))",
                [&store](const httplib::Request& req, httplib::Response& res) {
+                   AnyOrigin(res);
                    int level = 0;
                    if (!ParseNumber(req.matches[1].str().c_str(), 1, 5, &level)) {
                        Refuse(res, 404, "the levels are 1 to 5");
@@ -335,6 +344,7 @@ int RunBoard(const BoardOptions& options) {
                });
     server.Get(R"(/boards/daily/([0-9-]{1,12}))",
                [&store](const httplib::Request& req, httplib::Response& res) {
+                   AnyOrigin(res);
                    const std::string date = req.matches[1].str();
                    if (!IsDailyDate(date)) {
                        Refuse(res, 404, "a daily board is named by its date, YYYY-MM-DD");

@@ -11,6 +11,8 @@
 #include <stdexcept>
 #include <thread>
 
+#include "replay/daily.h"
+
 namespace {
 
 // Runs are listed, refused (PostgreSQL keeps the verdict, not the file) or

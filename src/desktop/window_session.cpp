@@ -6,14 +6,17 @@
 #include <utility>
 #include <vector>
 
+#include "desktop/board_send.h"
 #include "desktop/user_records.h"
 #include "front/prompts.h"
+#include "platform/core/random.h"
 #include "platform/frame/frame_calls.h"
 #include "platform/sdl/backend.h"
 #include "platform/sdl/dropped_file.h"
 #include "platform/sdl/file_read.h"
 #include "platform/sdl/front_link.h"
 #include "platform/sdl/user_files.h"
+#include "replay/daily.h"
 #include "replay/frame_step.h"
 #include "replay/replay_run.h"
 #include "screens.h"
@@ -50,14 +53,32 @@ void ShowNotice(const std::string& text) {
     ShowFrontNotice(&frontEnd, text);
 }
 
+// A session or a replay after another in this process starts as in a new
+// process: the title at level 1, no key held, the draws counted from zero.
+// Else its replay would not play as it was recorded.
+void StartAfresh() {
+    ResetRun();
+    ResetDrawCount();
+}
+
+// A daily session's game is the day's when it is the first after start-up
+// and at its level; any other game of it is free play, and so is its replay.
 void OnGameFinished() {
-    if (!AddGameRecord(&userRecords, RecordOfGame(recorder.watch.lastFinished, LocalDate()))) {
+    const GameOutcome& game = recorder.watch.lastFinished;
+    if (!recorder.daily.empty() && !StillTheDaily(recorder.watch)) {
+        ShowNotice("Not the daily challenge: it is the first game, at level " +
+                   std::to_string(DailyLevel) + ". D starts it again.");
+        recorder.daily.clear();
+        frontEnd.daily.clear();
+    }
+    if (!AddGameRecord(&userRecords, RecordOfGame(game, LocalDate(), recorder.daily))) {
         ShowNotice("Records not kept: " + LastUserFileProblem());
     } else if (userRecords.leftOut > 0) {
         ShowNotice("Your records are full: the oldest " + std::to_string(userRecords.leftOut) +
                    " games are left out");
     }
     ShowRecords();
+    ShowFrontResult(&frontEnd, userRecords.games);
 }
 
 // The last finished game's replay, once; from the pause menu at any time.
@@ -162,6 +183,7 @@ bool TakeDroppedReplay(std::string* path) {
 // cannot start.
 int PlayLoadedReplay(std::string path) {
     for (;;) {
+        StartAfresh();
         StartReplayPlayer(&player, &replay);
         if (InitPlatform() != 0) {
             return -1;
@@ -235,6 +257,102 @@ int PlayLoadedReplay(std::string path) {
     }
 }
 
+// The last finished game to the player's board, only when asked.
+void SendLastGame() {
+    if (!HasFinishedGame(recorder)) {
+        ShowNotice("No finished game to send yet");
+        return;
+    }
+    if (!FinishedGameFits(recorder)) {
+        ShowNotice("The last game began over an hour into the session: too late for a replay");
+        return;
+    }
+    ShowNotice("Sending to the board...");
+    Present();
+    const PlayerSettings& settings = CurrentSettings();
+    const std::string outcome =
+        SendToBoard(settings.board, settings.name, FinishedGameReplay(recorder));
+    std::printf("pyroskip: %s\n", outcome.c_str());
+    std::fflush(stdout);
+    ShowNotice(outcome);
+}
+
+// The session's own requests: the board at once; true for the daily
+// challenge (from the menu at any time, by its key on the title).
+bool DailyAsked() {
+    const FrontRequests asked = TakeSessionRequests();
+    if (asked.sendToBoard) {
+        SendLastGame();
+    }
+    return asked.startDaily || (asked.startDailyKey && currentScreen == Title);
+}
+
+int RunOneSession(const std::string& recordPath, const std::string& daily, std::string* nextDaily) {
+    nextDaily->clear();
+    StartAfresh();
+    if (InitPlatform() != 0) {
+        return -1;
+    }
+    StartUp();
+    StartReplayRecorder(&recorder, !recordPath.empty());
+    recorder.daily = daily;
+    frontEnd.daily = daily;
+    if (!daily.empty()) {
+        ShowNotice("Daily challenge " + daily + ": level " + std::to_string(DailyLevel) +
+                   ", the first game");
+    }
+    LoadUserRecords(&userRecords);
+    ShowRecords();
+    FrameStep step = PollStep(&recorder);
+    // A replay dropped on the window ends the session and is played as
+    // --replay plays it.
+    std::string dropped;
+    if (HandleMessages() == 0 && StandStill()) {
+        while (!EscapeHeld()) {
+            if (StepFrame(&step)) {
+                OnGameFinished();
+            }
+            ReportFrontScreen(&frontEnd, currentScreen == Title && !promptsHidden);
+            FollowResultScreen(&frontEnd, currentScreen == GameOver || currentScreen == GameClear);
+            Present();
+            if (HandleMessages() != 0 || !StandStill()) {
+                break;
+            }
+            OnSaveRequest();
+            if (DailyAsked()) {
+                *nextDaily = UtcToday();
+                break;
+            }
+            if (TakeDroppedReplay(&dropped)) {
+                break;
+            }
+            dropped.clear();
+        }
+    }
+    // Left during play: the game is kept in the records as quit.
+    GameOutcome quit;
+    if (GameInPlay(recorder.watch, recorder.session.totalFrames - 1, &quit)) {
+        AddGameRecord(&userRecords, RecordOfGame(quit, LocalDate(), recorder.daily));
+    }
+    ShutdownPlatform();
+    frontEnd.daily.clear();
+    int status = 0;
+    if (!recordPath.empty() && !SessionRecorded(recorder)) {
+        std::fprintf(stderr, "pyroskip: --record %s: %s; nothing written\n",
+                     ShownUserPath(recordPath).c_str(),
+                     recorder.full ? "the session outgrew the recorder" : "no frame was played");
+        status = SessionWriteFailed;
+    } else if (!recordPath.empty() && !WriteFileAtomically(recordPath, SessionReplay(recorder))) {
+        status = SessionWriteFailed;
+    }
+    if (dropped.empty()) {
+        return status;
+    }
+    std::swap(replay, droppedReplay);
+    const int played = PlayLoadedReplay(dropped);
+    return status != 0 ? status : played;
+}
+
 }  // namespace
 
 bool RecordPathUsable(const std::string& path) {
@@ -266,55 +384,25 @@ bool RecordPathUsable(const std::string& path) {
 int RunWindowSession(const std::string& recordPath) {
     const char* noPrompts = std::getenv("PYROSKIP_NO_TITLE_PROMPTS");
     promptsHidden = noPrompts != nullptr && noPrompts[0] != '\0';
-    if (InitPlatform() != 0) {
-        return -1;
-    }
-    StartUp();
-    StartReplayRecorder(&recorder, !recordPath.empty());
-    LoadUserRecords(&userRecords);
-    ShowRecords();
-    FrameStep step = PollStep(&recorder);
-    // A replay dropped on the window ends the session and is played as
-    // --replay plays it.
-    std::string dropped;
-    if (HandleMessages() == 0 && StandStill()) {
-        while (!EscapeHeld()) {
-            if (StepFrame(&step)) {
-                OnGameFinished();
-            }
-            ReportFrontScreen(&frontEnd, currentScreen == Title && !promptsHidden);
-            Present();
-            if (HandleMessages() != 0 || !StandStill()) {
-                break;
-            }
-            OnSaveRequest();
-            if (TakeDroppedReplay(&dropped)) {
-                break;
-            }
-            dropped.clear();
+    int status = 0;
+    // The daily challenge starts the session again on the day's seeds.
+    std::string daily;
+    for (;;) {
+        if (!daily.empty()) {
+            SetRunSeeds(DailySeeds(daily));
+        }
+        // A copy: the session clears the next one's date as it starts.
+        const std::string playing = daily;
+        const int session = RunOneSession(recordPath, playing, &daily);
+        if (session != 0 && session != SessionWriteFailed) {
+            return session;
+        }
+        status = session != 0 ? session : status;
+        if (daily.empty()) {
+            break;
         }
     }
-    // Left during play: the game is kept in the records as quit.
-    GameOutcome quit;
-    if (GameInPlay(recorder.watch, recorder.session.totalFrames - 1, &quit)) {
-        AddGameRecord(&userRecords, RecordOfGame(quit, LocalDate()));
-    }
-    ShutdownPlatform();
-    int status = 0;
-    if (!recordPath.empty() && !SessionRecorded(recorder)) {
-        std::fprintf(stderr, "pyroskip: --record %s: %s; nothing written\n",
-                     ShownUserPath(recordPath).c_str(),
-                     recorder.full ? "the session outgrew the recorder" : "no frame was played");
-        status = SessionWriteFailed;
-    } else if (!recordPath.empty() && !WriteFileAtomically(recordPath, SessionReplay(recorder))) {
-        status = SessionWriteFailed;
-    }
-    if (dropped.empty()) {
-        return status;
-    }
-    std::swap(replay, droppedReplay);
-    const int played = PlayLoadedReplay(dropped);
-    return status != 0 ? status : played;
+    return status;
 }
 
 int PlayReplayInWindow(const std::string& path) {

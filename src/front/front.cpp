@@ -60,6 +60,10 @@ void DoMenuCommand(FrontState* front, MenuCommand command) {
             front->recordsOpen = true;
             front->recordsFromMenu = true;
             break;
+        case MenuStartsDaily:
+            front->requests.startDaily = true;
+            TogglePause(front);
+            break;
         case MenuStays:
             break;
     }
@@ -198,6 +202,11 @@ bool ShellKey(FrontState* front, int32_t code, bool repeat, bool alt) {
         Changed(front);
     } else if (code == 's') {
         front->requests.saveReplayKey = true;
+    } else if (code == 'd') {
+        front->requests.startDailyKey = true;
+    } else if (code == 'b' && front->settings.board[0] != '\0' &&
+               (front->resultCard.shown || front->recordsOpen)) {
+        front->requests.sendToBoard = true;
     } else if (code == 'f' && front->fastForwardKey) {
         front->fastForward = !front->fastForward;
         ShowToggleMark(front, front->fastForward ? TextFastOn : TextFastOff);
@@ -298,6 +307,7 @@ void RestartFront(FrontState* front) {
     front->menu = OpenedMenu();
     front->recordsOpen = false;
     front->recordsFromMenu = false;
+    front->resultCard.shown = false;
     front->fastForwardKey = false;
     front->fastForward = false;
     front->notice.clear();
@@ -530,6 +540,18 @@ void ShowFrontNotice(FrontState* front, const std::string& text) {
     front->notice = text;
     front->noticeUntil = front->now + NoticeMilliseconds;
     Changed(front);
+}
+
+void ShowFrontResult(FrontState* front, const std::vector<GameRecord>& games) {
+    front->resultCard = ResultCardOf(games);
+    Changed(front);
+}
+
+void FollowResultScreen(FrontState* front, bool onResultScreen) {
+    if (front->resultCard.shown && !onResultScreen) {
+        front->resultCard.shown = false;
+        Changed(front);
+    }
 }
 
 void EnableFastForward(FrontState* front) {

@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "front/menu.h"
+#include "front/result_card.h"
 #include "front/settings.h"
 #include "front/texts.h"
 #include "platform/core/raster.h"
@@ -29,6 +30,9 @@ struct FrontRequests {
     bool saveReplayKey;   // the same by the save key (S): away from play only
     bool storeSettings;   // keep FrontState.storedText (settings.ini, localStorage)
     bool pauseChanged;    // the game stands still or goes on (sound fades)
+    bool startDaily;      // today's daily challenge, from the menu
+    bool startDailyKey;   // the same by its key (D): on the title only
+    bool sendToBoard;     // the last finished game's replay, to settings.board
 };
 
 constexpr int NoticeMilliseconds = 3000;
@@ -46,6 +50,9 @@ struct FrontState {
     bool recordsOpen;
     bool recordsFromMenu;
     std::vector<std::string> recordsLines;
+    ResultCard resultCard;
+    // The daily challenge's date while the session plays it, "" otherwise.
+    std::string daily;
     bool fastForwardKey;  // F toggles fastForward (a replay plays)
     bool fastForward;
     std::string notice;
@@ -119,6 +126,11 @@ void FrontTogglePause(FrontState* front);
 void SetFrontRecords(FrontState* front, const std::vector<GameRecord>& games,
                      const std::string& replaysFolder);
 void ShowFrontNotice(FrontState* front, const std::string& text);
+// The game just finished is the last of `games`: its card shows over the
+// result screen until FollowResultScreen says the screen is gone.
+void ShowFrontResult(FrontState* front, const std::vector<GameRecord>& games);
+// After each frame: whether the result screen shows.
+void FollowResultScreen(FrontState* front, bool onResultScreen);
 // F toggles fast playback from now on.
 void EnableFastForward(FrontState* front);
 
@@ -136,5 +148,10 @@ constexpr uint32_t DimAlpha = 128;
 int MenuRowY(int row);
 // Whether anything shows; while nothing does, there is nothing to lay over.
 bool FrontOverlayShown(const FrontState& front);
+// The title's line on the daily challenge: D starts today's, or, in a
+// session that plays one, how.
+void DrawDailyPrompt(const FrontState& front, Framebuffer* picture);
+// Text as the overlay draws it: opaque over its box.
+void DrawOverlayText(Framebuffer* picture, int x, int y, const std::string& text, uint32_t color);
 // Draws what shows into `picture` (every pixel).
 void DrawFrontOverlay(const FrontState& front, Framebuffer* picture);

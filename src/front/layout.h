@@ -7,10 +7,10 @@
 namespace layout {
 
 constexpr int PanelX = 150, PanelY = 28, PanelWidth = 500, PanelHeight = 544;
-constexpr int RowHeight = 22;
+constexpr int RowHeight = 21;
 constexpr int FirstRowY = 72;
 // Action rows sit below a heading row and a gap.
-constexpr int ActionsGap = 6;
+constexpr int ActionsGap = 4;
 constexpr int LabelX = 170;
 constexpr int ValueX = 400;
 constexpr int KeysColumnX = 350;

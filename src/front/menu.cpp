@@ -18,6 +18,7 @@ MenuRows BuildRows() {
     }
     add({RowOfCommand, CommandSaveReplay, -1, ActionCount});
     add({RowOfCommand, CommandRecords, -1, ActionCount});
+    add({RowOfCommand, CommandDaily, -1, ActionCount});
     for (int action = 0; action < ActionCount; ++action) {
         add({RowOfAction, CommandResume, -1, static_cast<PlayerAction>(action)});
     }
@@ -83,6 +84,8 @@ MenuOutcome Take(Menu* menu, PlayerSettings* settings) {
             return MenuSavesReplay;
         case CommandRecords:
             return MenuShowsRecords;
+        case CommandDaily:
+            return MenuStartsDaily;
         case CommandDefaultKeys: {
             const PlayerSettings defaults = DefaultPlayerSettings();
             for (int action = 0; action < ActionCount; ++action) {

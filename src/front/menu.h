@@ -11,6 +11,7 @@ enum MenuCommandRow {
     CommandResume,
     CommandSaveReplay,
     CommandRecords,
+    CommandDaily,
     CommandDefaultKeys,
     CommandQuit
 };
@@ -44,7 +45,14 @@ struct Menu {
 };
 
 enum MenuCommand { MenuUp, MenuDown, MenuLeft, MenuRight, MenuTake, MenuBack };
-enum MenuOutcome { MenuStays, MenuResumes, MenuQuits, MenuSavesReplay, MenuShowsRecords };
+enum MenuOutcome {
+    MenuStays,
+    MenuResumes,
+    MenuQuits,
+    MenuSavesReplay,
+    MenuShowsRecords,
+    MenuStartsDaily
+};
 
 // Opens on "resume".
 Menu OpenedMenu();

@@ -107,6 +107,8 @@ const char* CommandLabel(MenuCommandRow command) {
             return "Save the last game's replay (S)";
         case CommandRecords:
             return "Your records (R)";
+        case CommandDaily:
+            return "Today's daily challenge (D)";
         case CommandDefaultKeys:
             return "Default keys and buttons";
         case CommandQuit:
@@ -197,6 +199,12 @@ void DrawRecords(const FrontState& front, Framebuffer* picture) {
         Text(picture, RecordsX + 20, y, line, TextColor);
         y += RowHeight;
     }
+    if (front.settings.board[0] != '\0' && !front.recordsFromMenu) {
+        const std::string name = front.settings.name;
+        Text(picture, RecordsX + 20, RecordsY + RecordsHeight - RowHeight - 8,
+             "B: Send to the board the last game" + (name.empty() ? "" : ", as " + name),
+             HintColor);
+    }
 }
 
 // A loudspeaker, crossed out while muted, with waves while the sound is on.
@@ -240,8 +248,13 @@ void DrawQuitQuestion(Framebuffer* picture) {
 
 }  // namespace
 
+void DrawOverlayText(Framebuffer* picture, int x, int y, const std::string& text, uint32_t color) {
+    Text(picture, x, y, text, color);
+}
+
 bool FrontOverlayShown(const FrontState& front) {
     return front.paused || front.recordsOpen || front.firstStart || front.quitAsking ||
+           front.resultCard.shown || (front.onTitle && !front.daily.empty()) ||
            NoticeShown(front) || PromptsShown(front) || MuteMarkShown(front) != MarkNone ||
            Before(front.now, front.toggleMarkUntil);
 }
@@ -253,6 +266,12 @@ void DrawFrontOverlay(const FrontState& front, Framebuffer* picture) {
     }
     const bool still = FrontStandingStill(front);
     FillRect(*picture, 0, 0, ScreenWidth, ScreenHeight, still ? Dim : 0);
+    if (front.resultCard.shown && !still) {
+        DrawResultCard(front.resultCard, front.settings, picture);
+    }
+    if (front.onTitle && !front.daily.empty() && !still) {
+        DrawDailyPrompt(front, picture);
+    }
     if (PromptsShown(front)) {
         DrawPrompts(front, picture);
     }

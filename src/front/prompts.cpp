@@ -50,6 +50,9 @@ PromptLines TitlePrompts(const PlayerSettings& settings, bool pad) {
     if (BoundAction(settings.keys, 's') == ActionCount) {
         Join(&lines.second, "S: save the last game's replay");
     }
+    if (BoundAction(settings.keys, 'd') == ActionCount) {
+        Join(&lines.second, "D: daily challenge");
+    }
     return lines;
 }
 

@@ -4,6 +4,7 @@
 
 #include "front/key_names.h"
 #include "front/vital_keys.h"
+#include "replay/player_name.h"
 
 const char* const ActionNames[ActionCount] = {"left", "right", "down",  "up",  "jump",
                                               "slow", "auto",  "pause", "mute"};
@@ -20,18 +21,24 @@ constexpr const char* ListSeparator = ", ";
 
 constexpr SettingRow Number(const char* name, int PlayerSettings::*field, int low, int high,
                             int step, const char* label, const char* help, const char* byDefault) {
-    return {name,  SettingNumber, low,       high,        step,  {},      {},
-            label, help,          byDefault, ActionCount, field, nullptr, nullptr};
+    return {name, SettingNumber, low,         high,  step,    {},      {},     label,
+            help, byDefault,     ActionCount, field, nullptr, nullptr, nullptr};
 }
 constexpr SettingRow Switch(const char* name, bool PlayerSettings::*field, const char* label,
                             const char* help) {
-    return {name,  SettingSwitch, 0,     1,           1,       {"off", "on"}, {"off", "on"},
-            label, help,          "off", ActionCount, nullptr, field,         nullptr};
+    return {name, SettingSwitch, 0,           1,       1,     {"off", "on"}, {"off", "on"}, label,
+            help, "off",         ActionCount, nullptr, field, nullptr,       nullptr};
 }
 constexpr SettingRow Binding(const char* name, SettingKind kind, PlayerAction action,
                              const char* byDefault) {
-    return {name,    kind,    0,         MaxBindings, 1,       {},      {},
-            nullptr, nullptr, byDefault, action,      nullptr, nullptr, nullptr};
+    return {name,    kind,      0,      MaxBindings, 1,       {},      {},     nullptr,
+            nullptr, byDefault, action, nullptr,     nullptr, nullptr, nullptr};
+}
+// `high` is the most characters it takes.
+constexpr SettingRow Text(const char* name, char (PlayerSettings::*field)[SettingTextBytes],
+                          int high, const char* help) {
+    return {name, SettingText, 0,           high,    1,       {},      {},   nullptr,
+            help, "",          ActionCount, nullptr, nullptr, nullptr, field};
 }
 
 }  // namespace
@@ -58,7 +65,8 @@ const SettingRow SettingRows[] = {
      ActionCount,
      nullptr,
      nullptr,
-     &PlayerSettings::language},
+     &PlayerSettings::language,
+     nullptr},
     Switch("confirm_quit", &PlayerSettings::confirmQuit, nullptr,
            "on or off (Escape in play asks before it quits)"),
     Number("scale", &PlayerSettings::scale, 1, MaxWindowScale, 1, nullptr,
@@ -83,6 +91,10 @@ const SettingRow SettingRows[] = {
     Binding("pad.auto", SettingPad, ActionAuto, "y"),
     Binding("pad.pause", SettingPad, ActionPause, "start"),
     Binding("pad.mute", SettingPad, ActionMute, ""),
+    Text("board", &PlayerSettings::board, SettingTextBytes - 1,
+         "a board's http:// URL, where the result card and the records can send a game"),
+    Text("name", &PlayerSettings::name, static_cast<int>(MaxPlayerNameCharacters),
+         "your name on the board: up to 24 characters"),
 };
 const int SettingRowCount = static_cast<int>(sizeof SettingRows / sizeof SettingRows[0]);
 
@@ -164,6 +176,24 @@ bool HasControlBytes(const std::string& line) {
     return false;
 }
 
+// Empty, or a line that fits: a name as the boards take it, a URL without
+// spaces.
+bool ReadTextValue(const SettingRow& row, const std::string& text, PlayerSettings* settings) {
+    if (text.size() >= SettingTextBytes || HasControlBytes(text)) {
+        return false;
+    }
+    if (!text.empty() && row.text == &PlayerSettings::name && PlayerNameProblem(text) != nullptr) {
+        return false;
+    }
+    if (row.text == &PlayerSettings::board && text.find_first_of(" \t") != std::string::npos) {
+        return false;
+    }
+    char(&field)[SettingTextBytes] = settings->*row.text;
+    std::memset(field, 0, SettingTextBytes);
+    std::memcpy(field, text.data(), text.size());
+    return true;
+}
+
 }  // namespace
 
 int FindSettingRow(const char* name) {
@@ -200,6 +230,8 @@ std::string SettingValueText(const SettingRow& row, const PlayerSettings& settin
             }
             return text;
         }
+        case SettingText:
+            return settings.*row.text;
     }
     return "";
 }
@@ -230,6 +262,8 @@ bool ReadSettingValue(const SettingRow& row, const std::string& text, PlayerSett
         case SettingKeys:
         case SettingPad:
             return ReadBindings(text, row.kind == SettingKeys, &BindingsOf(row, settings));
+        case SettingText:
+            return ReadTextValue(row, text, settings);
     }
     return false;
 }
@@ -245,6 +279,8 @@ bool SettingDiffers(const SettingRow& row, const PlayerSettings& a, const Player
         case SettingKeys:
         case SettingPad:
             return BindingsDiffer(BindingsOf(row, a), BindingsOf(row, b));
+        case SettingText:
+            return std::strcmp(a.*row.text, b.*row.text) != 0;
     }
     return false;
 }
@@ -263,6 +299,9 @@ void CopySetting(const SettingRow& row, const PlayerSettings& from, PlayerSettin
         case SettingKeys:
         case SettingPad:
             BindingsOf(row, to) = BindingsOf(row, from);
+            break;
+        case SettingText:
+            std::memcpy(to->*row.text, from.*row.text, SettingTextBytes);
             break;
     }
 }
@@ -347,7 +386,8 @@ std::string SettingsHelp() {
         text.append(
             row.name[0] != '\0' && std::strlen(row.name) < 16 ? 16 - std::strlen(row.name) : 1,
             ' ');
-        text += std::string(row.help) + "; by default " + row.byDefault + "\n";
+        text += std::string(row.help) + "; by default " +
+                (row.byDefault[0] != '\0' ? row.byDefault : "none") + "\n";
     }
     text +=
         "  key.ACTION      key names, up to four separated by \", \", or none\n"

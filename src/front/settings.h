@@ -40,6 +40,8 @@ struct Bindings {
 constexpr int MaxVolume = 100;
 constexpr int VolumeStep = 10;
 constexpr int MaxWindowScale = 8;
+// A text setting's room, its ending zero included.
+constexpr int SettingTextBytes = 256;
 // The sound device's buffer in sample frames at the device's rate: the
 // smallest that plays without a gap on a usual machine by default, a larger
 // one for a machine that crackles.
@@ -56,7 +58,9 @@ struct PlayerSettings {
     int audioBuffer;  // MinAudioBuffer..MaxAudioBuffer sample frames
     Bindings keys[ActionCount];
     Bindings pad[ActionCount];
-    bool confirmQuit;  // Escape in play asks first
+    bool confirmQuit;              // Escape in play asks first
+    char board[SettingTextBytes];  // the board's URL, "" for none
+    char name[SettingTextBytes];   // the player's name on the board
 };
 
 // ---- The table ------------------------------------------------------------
@@ -65,7 +69,8 @@ enum SettingKind {
     SettingSwitch,  // on / off
     SettingChoice,  // one of `values` (the text's words), shown as `shown`
     SettingKeys,    // an action's keys
-    SettingPad      // an action's pad buttons
+    SettingPad,     // an action's pad buttons
+    SettingText     // a line of text: a board's URL, a name
 };
 constexpr int MaxChoices = 2;
 struct SettingRow {
@@ -83,6 +88,7 @@ struct SettingRow {
     int PlayerSettings::*number;
     bool PlayerSettings::*flag;
     ScreenLanguage PlayerSettings::*choice;
+    char (PlayerSettings::*text)[SettingTextBytes];
 };
 extern const SettingRow SettingRows[];
 extern const int SettingRowCount;

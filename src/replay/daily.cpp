@@ -70,3 +70,7 @@ bool CheckDailyGame(const Replay& replay, const GameWatch& watch, std::string* r
     }
     return true;
 }
+
+bool StillTheDaily(const GameWatch& watch) {
+    return watch.gamesStarted == 1 && watch.lastFinished.level == DailyLevel;
+}

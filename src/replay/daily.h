@@ -18,7 +18,14 @@ bool IsDailyDate(const std::string& date);
 // The seeds of the day's game; `date` must be a daily date.
 RunSeeds DailySeeds(const std::string& date);
 
+// Today's date in UTC, YYYY-MM-DD: the day whose game the daily challenge is.
+std::string UtcToday();
+
 // Whether a replay naming a day plays that day's game: the day's seeds, and
 // the game it finished is the run's first and at level 5. False with the
 // reason otherwise. A replay naming no day passes.
 bool CheckDailyGame(const Replay& replay, const GameWatch& watch, std::string* reason);
+
+// Whether the game the watch saw finish last is a daily run's day's game:
+// the run's first, at level 5. Any other game of the run is free play.
+bool StillTheDaily(const GameWatch& watch);

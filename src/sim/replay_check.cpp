@@ -10,11 +10,7 @@
 void PlayReplayThrough(const Replay& replay, ReplayPlayer* player) {
     ResetRun();
     headless = {};
-    // The trace counts the draws since the process began.
-    RandomState state;
-    SaveRandomState(&state);
-    state.draws = 0;
-    RestoreRandomState(state);
+    ResetDrawCount();
     callLog = nullptr;
     StartReplayPlayer(player, &replay);
     InitPlatform();

@@ -94,3 +94,7 @@ void RestoreRandomState(const RandomState& saved) {
     twister.next = saved.next;
     twister.draws = saved.draws;
 }
+
+void ResetDrawCount() {
+    twister.draws = 0;
+}

@@ -17,3 +17,7 @@ struct RandomState {
 
 void SaveRandomState(RandomState* out);
 void RestoreRandomState(const RandomState& saved);
+
+// The trace counts the draws since the run began: a process that starts a
+// second run counts them from zero again, as a new process would.
+void ResetDrawCount();

@@ -29,6 +29,7 @@ bool fileThere = false;
 PlayerSettings loaded = DefaultPlayerSettings();
 bool quitAsked = false;
 SaveAsked saveAsked = SaveNotAsked;
+FrontRequests sessionAsked = {};
 
 }  // namespace
 
@@ -104,6 +105,9 @@ void ServeFrontRequests() {
     } else if (asked.saveReplayKey && saveAsked == SaveNotAsked) {
         saveAsked = SaveAskedByKey;
     }
+    sessionAsked.startDaily = sessionAsked.startDaily || asked.startDaily;
+    sessionAsked.startDailyKey = sessionAsked.startDailyKey || asked.startDailyKey;
+    sessionAsked.sendToBoard = sessionAsked.sendToBoard || asked.sendToBoard;
     // Written over what another copy of the game may have stored meanwhile.
     if (asked.storeSettings && !filePath.empty() &&
         (!MakeUserDir(fileFolder) ||
@@ -119,6 +123,13 @@ bool FrontAskedToQuit() {
 void ResetFrontLink() {
     quitAsked = false;
     saveAsked = SaveNotAsked;
+    sessionAsked = {};
+}
+
+FrontRequests TakeSessionRequests() {
+    const FrontRequests asked = sessionAsked;
+    sessionAsked = {};
+    return asked;
 }
 
 SaveAsked TakeSaveRequest() {

@@ -22,3 +22,6 @@ void ResetFrontLink();
 // menu at any time, or by the save key (S), which counts away from play only.
 enum SaveAsked { SaveNotAsked, SaveAskedByKey, SaveAskedByMenu };
 SaveAsked TakeSaveRequest();
+// The requests the window's session carries out (the daily challenge, the
+// board), taken once.
+FrontRequests TakeSessionRequests();

@@ -178,6 +178,9 @@ void ResetEventPump() {
     repaintWanted = false;
     wasStandingStill = false;
     RestartFront(&frontEnd);
+    // SDL's clock starts again with each start: a notice shown before the
+    // first event would otherwise last as long as the last start did.
+    frontEnd.now = SDL_GetTicks();
     ResetFrontLink();
     seenRevision = frontEnd.revision;
     // Nothing else would show the first start's screen before any event.

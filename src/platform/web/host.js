@@ -493,6 +493,12 @@
         if (asked & 32) {
             storeSettings();
         }
+        if (asked & 128) {
+            startDaily();
+        }
+        if (asked & 256) {
+            sendToBoard();
+        }
         const paused = instance.exports.pyroskip_front_standing_still() !== 0;
         if (paused !== playerPaused) {
             playerPaused = paused;
@@ -563,6 +569,43 @@
                 afterEvents();
             }, wait + 1);
         }
+    }
+
+    // The daily challenge of today's UTC date (?today=YYYY-MM-DD for the
+    // tests): the module starts its game again on the date's seeds.
+    function startDaily() {
+        passText(params.get('today') ?? new Date().toISOString().slice(0, 10));
+        const problem = readText(instance.exports.pyroskip_daily_start());
+        if (problem) {
+            tellProblem(`the daily challenge: ${problem}`, true);
+        }
+        inputLog?.splice(0);
+        anchor = null;
+        show();
+    }
+
+    // The last game to the player's board, where the module says; the module
+    // words the answer in its notice.
+    async function sendToBoard() {
+        const url = readText(instance.exports.pyroskip_board_url());
+        showOverlay();
+        if (!url) {
+            return;
+        }
+        const body = readText(instance.exports.pyroskip_kept_replay());
+        let status = 0;
+        let text;
+        try {
+            const response = await fetch(url, { method: 'POST', body,
+                headers: { 'Content-Type': 'text/plain' } });
+            status = response.status;
+            text = await response.text();
+        } catch (error) {
+            text = `${url}: no answer (${error.message})`;
+        }
+        passText(text);
+        instance.exports.pyroskip_board_answer(status);
+        showOverlay();
     }
 
     // Deadlines at anchor + k / 60 s; every deadline passed runs one frame.

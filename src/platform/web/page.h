@@ -16,3 +16,6 @@
 void StartPage(uint32_t seed);
 // The input word PollInputWord answers until the next call.
 void SetPageInputWord(PadBits bits);
+// Stops every sound the game loaded, before the game starts again (the
+// daily challenge): a sound loaded again keeps its first handle.
+void StopPageSounds();

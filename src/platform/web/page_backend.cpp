@@ -37,6 +37,25 @@ uint32_t rgba[ScreenWidth * ScreenHeight];
 bool pictureTaken = false;
 uint64_t takenGeneration = 0;
 
+// The sounds loaded, by path: a game started again in the page loads its
+// sounds again, and the script fetches each file once.
+constexpr int MaxSounds = 16;
+constexpr int SoundPathBytes = 96;
+struct LoadedSound {
+    char path[SoundPathBytes];
+    int handle;
+};
+LoadedSound loadedSounds[MaxSounds];
+int loadedCount = 0;
+
+bool SamePath(const char* a, const char* b) {
+    while (*a != '\0' && *a == *b) {
+        ++a;
+        ++b;
+    }
+    return *a == *b;
+}
+
 int Length(const char* text) {
     int length = 0;
     while (text[length] != '\0') {
@@ -83,7 +102,29 @@ void SetRunSeeds(RunSeeds seeds) {
 }
 
 int LoadSoundHandle(const char* path, int voices) {
-    return HostSoundLoad(path, Length(path), voices);
+    for (int i = 0; i < loadedCount; ++i) {
+        if (SamePath(loadedSounds[i].path, path)) {
+            return loadedSounds[i].handle;
+        }
+    }
+    const int length = Length(path);
+    const int handle = HostSoundLoad(path, length, voices);
+    if (loadedCount < MaxSounds && length < SoundPathBytes) {
+        LoadedSound& loaded = loadedSounds[loadedCount++];
+        for (int i = 0; i <= length; ++i) {
+            loaded.path[i] = path[i];
+        }
+        loaded.handle = handle;
+    }
+    return handle;
+}
+
+void StopPageSounds() {
+    for (int i = 0; i < loadedCount; ++i) {
+        if (loadedSounds[i].handle >= 0) {
+            HostSoundStop(loadedSounds[i].handle);
+        }
+    }
 }
 
 void PlayVoice(int handle, SoundPlayMode mode) {

@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "front/board_words.h"
 #include "front/first_start.h"
 #include "front/front.h"
 #include "front/key_names.h"
@@ -22,6 +23,8 @@
 #include "platform/web/page.h"
 #include "replay/records.h"
 #include "replay/replay_file.h"
+#include "screens.h"
+#include "shell.h"
 
 namespace {
 
@@ -326,13 +329,48 @@ PYROSKIP_EXPORT("pyroskip_front_notice") void PyroskipFrontNotice() {
 // ---- What the page is asked to do -------------------------------------------
 // The requests since the last call, as bits: 1 quit, 2 fullscreen, 4
 // volumes, 8 mute, 16 save the replay, 32 store the settings, 64 the game
-// stands still or goes on.
+// stands still or goes on, 128 the daily challenge (the menu's at any time,
+// its key on the title), 256 send the last game to the board.
 PYROSKIP_EXPORT("pyroskip_front_requests") int PyroskipFrontRequests() {
     FollowReducedMotion();
     const FrontRequests r = FrontTakeRequests(&frontEnd);
+    const bool daily = r.startDaily || (r.startDailyKey && currentScreen == Title);
     return (r.quit ? 1 : 0) | (r.fullscreenChanged ? 2 : 0) | (r.volumesChanged ? 4 : 0) |
            (r.muteToggled ? 8 : 0) | (r.saveReplay || r.saveReplayKey ? 16 : 0) |
-           (r.storeSettings ? 32 : 0) | (r.pauseChanged ? 64 : 0);
+           (r.storeSettings ? 32 : 0) | (r.pauseChanged ? 64 : 0) | (daily ? 128 : 0) |
+           (r.sendToBoard ? 256 : 0);
+}
+
+// The page's game starts again on the daily challenge of the buffer's date
+// (the page's UTC date, or a test's): "" when it did, else why not.
+PYROSKIP_EXPORT("pyroskip_daily_start") const char* PyroskipDailyStart() {
+    return Out(PageStartDaily(input));
+}
+
+// Where the page sends the last game for the board (its replay is
+// pyroskip_kept_replay's): the board's runs URL with the player's name, or
+// "" with a notice that says why nothing is sent.
+PYROSKIP_EXPORT("pyroskip_board_url") const char* PyroskipBoardUrl() {
+    const std::string replay = PageKeptReplay();
+    if (replay.empty()) {
+        ShowFrontNotice(&frontEnd, "No finished game to send yet");
+        return Out("");
+    }
+    const PlayerSettings& settings = FrontSettings(&frontEnd);
+    std::string url;
+    const std::string problem = BoardRunsUrl(settings.board, settings.name, &url);
+    if (!problem.empty()) {
+        ShowFrontNotice(&frontEnd, problem);
+        return Out("");
+    }
+    ShowFrontNotice(&frontEnd, "Sending to the board...");
+    return Out(url);
+}
+
+// The board's answer to the page's fetch (its body in the buffer; status 0:
+// no answer, the buffer says why), as the notice words it.
+PYROSKIP_EXPORT("pyroskip_board_answer") void PyroskipBoardAnswer(int status) {
+    ShowFrontNotice(&frontEnd, BoardAnswerLine(status, input));
 }
 
 PYROSKIP_EXPORT("pyroskip_front_fullscreen") int PyroskipFrontFullscreen() {
@@ -488,6 +526,7 @@ void PyroskipRecordsAdd(int year, int month, int day, int hour, int minute, int 
     page.lastGameKept = true;
     page.games.push_back(game);
     ShowRecords();
+    ShowFrontResult(&frontEnd, page.games);
 }
 
 // The records as the history text stores them.

@@ -4,6 +4,7 @@
 // src/platform/web/page_backend.cpp, the replays' in replay_exports.cpp.
 #include <cstdint>
 
+#include "front/front.h"
 #include "front/prompts.h"
 #include "platform/web/page.h"
 #include "player_frames.h"
@@ -35,6 +36,7 @@ PYROSKIP_EXPORT("pyroskip_frame") void PyroskipFrame(uint32_t bits) {
     SetPageInputWord(bits);
     playerFrames.gameFinished = StepFrame(&playerFrames.step);
     ReportFrontScreen(&frontEnd, currentScreen == Title);
+    FollowResultScreen(&frontEnd, currentScreen == GameOver || currentScreen == GameClear);
     Present();
 }
 

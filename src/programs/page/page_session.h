@@ -10,3 +10,6 @@
 bool PageLastGame(const std::string& date, GameRecord* game);
 // The replay of the last finished game, with its run-up.
 std::string PageKeptReplay();
+// Starts the page's game again on the daily challenge of `date`, as a new
+// page would start it: "" when it did, else why not.
+std::string PageStartDaily(const std::string& date);

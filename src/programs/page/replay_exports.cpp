@@ -7,11 +7,14 @@
 #include <cstdio>
 #include <string>
 
+#include "front/front.h"
 #include "page_session.h"
 #include "platform.h"
+#include "platform/core/random.h"
 #include "platform/frame/frame_calls.h"
 #include "platform/web/page.h"
 #include "player_frames.h"
+#include "replay/daily.h"
 #include "replay/frame_step.h"
 #include "replay/records.h"
 #include "replay/replay_file.h"
@@ -40,8 +43,34 @@ bool PageLastGame(const std::string& date, GameRecord* game) {
     if (!HasFinishedGame(recorder)) {
         return false;
     }
-    *game = RecordOfGame(recorder.watch.lastFinished, date);
+    if (!recorder.daily.empty() && !StillTheDaily(recorder.watch)) {
+        ShowFrontNotice(&frontEnd, "Not the daily challenge: it is the first game, at level " +
+                                       std::to_string(DailyLevel) + ". D starts it again.");
+        recorder.daily.clear();
+        frontEnd.daily.clear();
+    }
+    *game = RecordOfGame(recorder.watch.lastFinished, date, recorder.daily);
     return true;
+}
+
+std::string PageStartDaily(const std::string& date) {
+    if (watching || !IsDailyDate(date)) {
+        return watching ? "a replay plays" : "'" + date + "' is no date YYYY-MM-DD";
+    }
+    StopPageSounds();
+    ShutdownPlatform();
+    ResetRun();
+    ResetDrawCount();
+    SetRunSeeds(DailySeeds(date));
+    InitPlatform();
+    StartUp();
+    StartReplayRecorder(&recorder, false);
+    recorder.daily = date;
+    frontEnd.daily = date;
+    playerFrames = {PollStep(&recorder), false};
+    ShowFrontNotice(&frontEnd, "Daily challenge " + date + ": level " + std::to_string(DailyLevel) +
+                                   ", the first game");
+    return "";
 }
 
 std::string PageKeptReplay() {
