@@ -29,7 +29,7 @@ declare -A sources=(
                    src/replay/daily.cpp src/replay/replay_file.cpp src/replay/input_words.cpp
                    src/replay/words.cpp"
     [settings_text]="tests/fuzz/settings_text_check.cpp src/front/settings.cpp src/front/key_names.cpp
-                     src/front/vital_keys.cpp"
+                     src/front/vital_keys.cpp src/replay/player_name.cpp"
     [history]="tests/fuzz/history_check.cpp src/replay/records.cpp src/replay/daily.cpp
                src/replay/replay_file.cpp src/replay/words.cpp src/replay/input_words.cpp
                src/replay/quote.cpp"
