@@ -234,6 +234,7 @@ int PlayLoadedReplay(std::string path) {
             next.clear();
         }
         if (!quit && next.empty()) {
+            FrontReplayOver(&frontEnd);
             ShowNotice(ReportPlayback(path));
             // The last frame stays until the player leaves.
             while (!EscapeHeld()) {

@@ -310,6 +310,7 @@ void RestartFront(FrontState* front) {
     front->resultCard.shown = false;
     front->fastForwardKey = false;
     front->fastForward = false;
+    front->replayPlays = false;
     front->notice.clear();
     front->noticeUntil = 0;
     front->muteMarkUntil = 0;
@@ -556,6 +557,15 @@ void FollowResultScreen(FrontState* front, bool onResultScreen) {
 
 void EnableFastForward(FrontState* front) {
     front->fastForwardKey = true;
+    front->replayPlays = true;
+    Changed(front);
+}
+
+void FrontReplayOver(FrontState* front) {
+    if (front->replayPlays) {
+        front->replayPlays = false;
+        Changed(front);
+    }
 }
 
 bool FrontStandingStill(const FrontState& front) {

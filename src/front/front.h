@@ -55,6 +55,7 @@ struct FrontState {
     std::string daily;
     bool fastForwardKey;  // F toggles fastForward (a replay plays)
     bool fastForward;
+    bool replayPlays;  // until its end: the REPLAY mark shows
     std::string notice;
     int64_t noticeUntil;
     int64_t muteMarkUntil;
@@ -131,8 +132,10 @@ void ShowFrontNotice(FrontState* front, const std::string& text);
 void ShowFrontResult(FrontState* front, const std::vector<GameRecord>& games);
 // After each frame: whether the result screen shows.
 void FollowResultScreen(FrontState* front, bool onResultScreen);
-// F toggles fast playback from now on.
+// A replay plays: F toggles fast playback from now on, and the REPLAY mark
+// shows until FrontReplayOver.
 void EnableFastForward(FrontState* front);
+void FrontReplayOver(FrontState* front);
 
 // ---- State the loop asks for ---------------------------------------------------
 // The game stands still under the menu, the records, the first start's

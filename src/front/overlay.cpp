@@ -11,6 +11,7 @@
 #include "front/overlay_parts.h"
 #include "front/overlay_text.h"
 #include "front/prompts.h"
+#include "front/replay_mark.h"
 #include "front/texts.h"
 #include "platform/text/text_render.h"
 
@@ -254,7 +255,7 @@ void DrawOverlayText(Framebuffer* picture, int x, int y, const std::string& text
 
 bool FrontOverlayShown(const FrontState& front) {
     return front.paused || front.recordsOpen || front.firstStart || front.quitAsking ||
-           front.resultCard.shown || (front.onTitle && !front.daily.empty()) ||
+           front.resultCard.shown || front.replayPlays || (front.onTitle && !front.daily.empty()) ||
            NoticeShown(front) || PromptsShown(front) || MuteMarkShown(front) != MarkNone ||
            Before(front.now, front.toggleMarkUntil);
 }
@@ -275,6 +276,7 @@ void DrawFrontOverlay(const FrontState& front, Framebuffer* picture) {
     if (PromptsShown(front)) {
         DrawPrompts(front, picture);
     }
+    DrawReplayMark(front, picture);
     if (front.paused) {
         DrawMenu(front, picture);
     }
