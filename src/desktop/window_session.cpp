@@ -9,6 +9,7 @@
 #include "desktop/board_send.h"
 #include "desktop/user_records.h"
 #include "front/prompts.h"
+#include "front/records_choice.h"
 #include "platform/core/random.h"
 #include "platform/frame/frame_calls.h"
 #include "platform/sdl/backend.h"
@@ -44,9 +45,20 @@ ReplayPlayer player;
 // PYROSKIP_NO_TITLE_PROMPTS: the prompts lie over it.
 bool promptsHidden = false;
 
+// The records, and the newest of the replays they name that are still in
+// the folder, to choose from.
 void ShowRecords() {
-    SetFrontRecords(&frontEnd, userRecords.games,
-                    userRecords.folder.empty() ? "" : ReplaysFolder(userRecords));
+    const std::string folder = userRecords.folder.empty() ? "" : ReplaysFolder(userRecords);
+    SetFrontRecords(&frontEnd, userRecords.games, folder);
+    std::vector<GameRecord> saved;
+    for (auto game = userRecords.games.rbegin();
+         game != userRecords.games.rend() && saved.size() < MaxListedReplays; ++game) {
+        if (!folder.empty() && IsPlainReplayName(game->replay) &&
+            UserFileExists(PathInFolder(folder, game->replay.c_str()))) {
+            saved.insert(saved.begin(), *game);
+        }
+    }
+    SetRecordsChoices(&frontEnd, saved, !folder.empty());
 }
 
 void ShowNotice(const std::string& text) {
@@ -158,10 +170,13 @@ std::string LoadReplay(const std::string& path, Replay* into) {
     return "";
 }
 
-// A file dropped on the window: true when it is a replay, now in
-// `droppedReplay`. Else one line on stderr and in the notice, and play goes on.
+// A file dropped on the window, or a saved replay chosen in the records:
+// true when it is a replay, now in `droppedReplay`. Else one line on stderr
+// and in the notice, and play goes on.
 bool TakeDroppedReplay(std::string* path) {
-    if (!TakeDroppedFile(path)) {
+    if (TakeReplayRequest() && !frontEnd.replaysFolder.empty()) {
+        *path = PathInFolder(frontEnd.replaysFolder, frontEnd.replayChosen.c_str());
+    } else if (!TakeDroppedFile(path)) {
         return false;
     }
     const std::string error = LoadReplay(*path, &droppedReplay);
@@ -234,6 +249,7 @@ int PlayLoadedReplay(std::string path) {
             next.clear();
         }
         if (!quit && next.empty()) {
+            FrontReplayOver(&frontEnd);
             ShowNotice(ReportPlayback(path));
             // The last frame stays until the player leaves.
             while (!EscapeHeld()) {

@@ -4,6 +4,7 @@
 #include "front/first_start.h"
 #include "front/key_names.h"
 #include "front/layout.h"
+#include "front/records_choice.h"
 #include "platform/core/pad_dead_zone.h"
 
 namespace {
@@ -310,6 +311,7 @@ void RestartFront(FrontState* front) {
     front->resultCard.shown = false;
     front->fastForwardKey = false;
     front->fastForward = false;
+    front->replayPlays = false;
     front->notice.clear();
     front->noticeUntil = 0;
     front->muteMarkUntil = 0;
@@ -401,7 +403,10 @@ bool FrontKeyDown(FrontState* front, int32_t code, bool repeat, bool alt) {
     if (QuitQuestion(front, code, repeat)) {
         return true;
     }
-    // The records opened from the menu lie over it: any key closes them.
+    if (front->recordsOpen && RecordsChoiceKey(front, code, repeat)) {
+        return true;
+    }
+    // The records opened from the menu lie over it: any other key closes them.
     if (front->recordsOpen && front->recordsFromMenu) {
         if (!repeat) {
             CloseRecords(front);
@@ -479,11 +484,11 @@ void FrontPointer(FrontState* front, int x, int y) {
         GoOnPlaying(front);
         return;
     }
-    if (front->recordsOpen) {
+    if (front->recordsOpen && !RecordsChoicePointer(front, x, y)) {
         CloseRecords(front);
         return;
     }
-    if (!front->paused || front->menu.capturing) {
+    if (front->recordsOpen || !front->paused || front->menu.capturing) {
         return;
     }
     const int row = MenuRowAt(y);
@@ -527,6 +532,7 @@ void FrontTogglePause(FrontState* front) {
 void SetFrontRecords(FrontState* front, const std::vector<GameRecord>& games,
                      const std::string& replaysFolder) {
     front->recordsLines = RecordsLines(games);
+    front->replaysFolder = replaysFolder;
     if (!replaysFolder.empty()) {
         front->recordsLines.push_back("");
         front->recordsLines.push_back("S saves the last game's replay into");
@@ -556,6 +562,15 @@ void FollowResultScreen(FrontState* front, bool onResultScreen) {
 
 void EnableFastForward(FrontState* front) {
     front->fastForwardKey = true;
+    front->replayPlays = true;
+    Changed(front);
+}
+
+void FrontReplayOver(FrontState* front) {
+    if (front->replayPlays) {
+        front->replayPlays = false;
+        Changed(front);
+    }
 }
 
 bool FrontStandingStill(const FrontState& front) {

@@ -24,15 +24,24 @@ struct FrontRequests {
     bool quit;
     bool fullscreenChanged;  // go to `fullscreen`
     bool fullscreen;
-    bool volumesChanged;  // hear settings.musicVolume / effectsVolume
-    bool muteToggled;     // sound off, or on again (FrontState.muted says which)
-    bool saveReplay;      // the last finished game's replay, wherever the platform keeps it
-    bool saveReplayKey;   // the same by the save key (S): away from play only
-    bool storeSettings;   // keep FrontState.storedText (settings.ini, localStorage)
-    bool pauseChanged;    // the game stands still or goes on (sound fades)
-    bool startDaily;      // today's daily challenge, from the menu
-    bool startDailyKey;   // the same by its key (D): on the title only
-    bool sendToBoard;     // the last finished game's replay, to settings.board
+    bool volumesChanged;     // hear settings.musicVolume / effectsVolume
+    bool muteToggled;        // sound off, or on again (FrontState.muted says which)
+    bool saveReplay;         // the last finished game's replay, wherever the platform keeps it
+    bool saveReplayKey;      // the same by the save key (S): away from play only
+    bool storeSettings;      // keep FrontState.storedText (settings.ini, localStorage)
+    bool pauseChanged;       // the game stands still or goes on (sound fades)
+    bool startDaily;         // today's daily challenge, from the menu
+    bool startDailyKey;      // the same by its key (D): on the title only
+    bool sendToBoard;        // the last finished game's replay, to settings.board
+    bool playReplay;         // FrontState.replayChosen, from the records view
+    bool openReplaysFolder;  // FrontState.replaysFolder, shown by the system
+};
+
+// The saved replays the records view offers.
+constexpr int MaxListedReplays = 5;
+struct ListedReplay {
+    std::string file;   // its name in the replays folder
+    std::string shown;  // the game, as its row says it
 };
 
 constexpr int NoticeMilliseconds = 3000;
@@ -50,11 +59,19 @@ struct FrontState {
     bool recordsOpen;
     bool recordsFromMenu;
     std::vector<std::string> recordsLines;
+    std::string replaysFolder;  // "" when replays go nowhere
+    // The records view's rows to choose (front/records_choice.h).
+    ListedReplay listedReplays[MaxListedReplays];
+    int listedCount;
+    bool folderRow;
+    int recordsRow;
+    std::string replayChosen;
     ResultCard resultCard;
     // The daily challenge's date while the session plays it, "" otherwise.
     std::string daily;
     bool fastForwardKey;  // F toggles fastForward (a replay plays)
     bool fastForward;
+    bool replayPlays;  // until its end: the REPLAY mark shows
     std::string notice;
     int64_t noticeUntil;
     int64_t muteMarkUntil;
@@ -131,8 +148,10 @@ void ShowFrontNotice(FrontState* front, const std::string& text);
 void ShowFrontResult(FrontState* front, const std::vector<GameRecord>& games);
 // After each frame: whether the result screen shows.
 void FollowResultScreen(FrontState* front, bool onResultScreen);
-// F toggles fast playback from now on.
+// A replay plays: F toggles fast playback from now on, and the REPLAY mark
+// shows until FrontReplayOver.
 void EnableFastForward(FrontState* front);
+void FrontReplayOver(FrontState* front);
 
 // ---- State the loop asks for ---------------------------------------------------
 // The game stands still under the menu, the records, the first start's

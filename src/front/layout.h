@@ -23,6 +23,7 @@ constexpr int RecordsX = 40, RecordsY = 60, RecordsWidth = 720, RecordsHeight = 
 constexpr int NoticeY = 560, NoticeHeight = 30;
 constexpr int MuteMarkX = 724, MuteMarkY = 8, MuteMarkWidth = 68, MuteMarkHeight = 44;
 constexpr int ToggleMarkRight = 716, ToggleMarkY = 8, ToggleMarkHeight = 24;
+constexpr int ReplayMarkX = 8, ReplayMarkY = 8;
 constexpr int QuestionX = 200, QuestionY = 250, QuestionWidth = 400, QuestionHeight = 84;
 
 constexpr uint32_t Opaque = 0xFF000000u;

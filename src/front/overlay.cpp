@@ -11,6 +11,8 @@
 #include "front/overlay_parts.h"
 #include "front/overlay_text.h"
 #include "front/prompts.h"
+#include "front/records_choice.h"
+#include "front/replay_mark.h"
 #include "front/texts.h"
 #include "platform/text/text_render.h"
 
@@ -192,13 +194,16 @@ void DrawRecords(const FrontState& front, Framebuffer* picture) {
     Text(picture, RecordsX + 20, RecordsY + 16,
          Shown(front.recordsFromMenu ? TextRecordsAnyKey : TextRecordsClose), TitleColor);
     int y = RecordsY + 16 + 2 * RowHeight;
+    const int end =
+        RecordsChoiceCount(front) > 0 ? RecordsChoicesTop(front) : RecordsY + RecordsHeight;
     for (const std::string& line : front.recordsLines) {
-        if (y + RowHeight > RecordsY + RecordsHeight) {
+        if (y + RowHeight > end) {
             break;
         }
         Text(picture, RecordsX + 20, y, line, TextColor);
         y += RowHeight;
     }
+    DrawRecordsChoices(front, picture);
     if (front.settings.board[0] != '\0' && !front.recordsFromMenu) {
         const std::string name = front.settings.name;
         Text(picture, RecordsX + 20, RecordsY + RecordsHeight - RowHeight - 8,
@@ -254,7 +259,7 @@ void DrawOverlayText(Framebuffer* picture, int x, int y, const std::string& text
 
 bool FrontOverlayShown(const FrontState& front) {
     return front.paused || front.recordsOpen || front.firstStart || front.quitAsking ||
-           front.resultCard.shown || (front.onTitle && !front.daily.empty()) ||
+           front.resultCard.shown || front.replayPlays || (front.onTitle && !front.daily.empty()) ||
            NoticeShown(front) || PromptsShown(front) || MuteMarkShown(front) != MarkNone ||
            Before(front.now, front.toggleMarkUntil);
 }
@@ -275,6 +280,7 @@ void DrawFrontOverlay(const FrontState& front, Framebuffer* picture) {
     if (PromptsShown(front)) {
         DrawPrompts(front, picture);
     }
+    DrawReplayMark(front, picture);
     if (front.paused) {
         DrawMenu(front, picture);
     }

@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "front/replay_mark.h"
 #include "front/texts.h"
 #include "platform/headless/headless.h"
 #include "platform/text/text_render.h"
@@ -86,6 +87,7 @@ int main(int argc, char** argv) {
     StartUp();
     // The front end's texts in Japanese, beyond the game's own.
     CacheGlyphs(DefaultFontHandle, AllJapaneseTexts().c_str());
+    CacheGlyphs(DefaultFontHandle, ReplayMarkGlyphs);
     const Source sources[] = {
         {"large", resources.fontLarge.handle},
         {"huge", resources.fontHuge.handle},

@@ -14,6 +14,7 @@
 #include "platform/core/system_language.h"
 #include "platform/sdl/backend.h"
 #include "platform/sdl/file_read.h"
+#include "platform/sdl/open_folder.h"
 #include "platform/sdl/settings_write.h"
 #include "platform/sdl/user_files.h"
 
@@ -30,6 +31,7 @@ PlayerSettings loaded = DefaultPlayerSettings();
 bool quitAsked = false;
 SaveAsked saveAsked = SaveNotAsked;
 FrontRequests sessionAsked = {};
+bool replayAsked = false;
 
 }  // namespace
 
@@ -108,6 +110,14 @@ void ServeFrontRequests() {
     sessionAsked.startDaily = sessionAsked.startDaily || asked.startDaily;
     sessionAsked.startDailyKey = sessionAsked.startDailyKey || asked.startDailyKey;
     sessionAsked.sendToBoard = sessionAsked.sendToBoard || asked.sendToBoard;
+    replayAsked = replayAsked || asked.playReplay;
+    if (asked.openReplaysFolder) {
+        const std::string problem = OpenFolderForPlayer(frontEnd.replaysFolder);
+        if (!problem.empty()) {
+            std::fprintf(stderr, "pyroskip: %s\n", problem.c_str());
+            ShowFrontNotice(&frontEnd, problem);
+        }
+    }
     // Written over what another copy of the game may have stored meanwhile.
     if (asked.storeSettings && !filePath.empty() &&
         (!MakeUserDir(fileFolder) ||
@@ -124,6 +134,7 @@ void ResetFrontLink() {
     quitAsked = false;
     saveAsked = SaveNotAsked;
     sessionAsked = {};
+    replayAsked = false;
 }
 
 FrontRequests TakeSessionRequests() {
@@ -135,5 +146,11 @@ FrontRequests TakeSessionRequests() {
 SaveAsked TakeSaveRequest() {
     const SaveAsked asked = saveAsked;
     saveAsked = SaveNotAsked;
+    return asked;
+}
+
+bool TakeReplayRequest() {
+    const bool asked = replayAsked;
+    replayAsked = false;
     return asked;
 }

@@ -25,3 +25,5 @@ SaveAsked TakeSaveRequest();
 // The requests the window's session carries out (the daily challenge, the
 // board), taken once.
 FrontRequests TakeSessionRequests();
+// Whether the records view asked to play frontEnd.replayChosen, once.
+bool TakeReplayRequest();

@@ -165,6 +165,9 @@ PYROSKIP_EXPORT("pyroskip_watch_frame") int PyroskipWatchFrame() {
         return 0;
     }
     StepFrame(&watchStep);
+    if (ReplayOver(player)) {
+        FrontReplayOver(&frontEnd);
+    }
     Present();
     return 1;
 }
