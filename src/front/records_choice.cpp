@@ -14,9 +14,9 @@ constexpr int ChoiceX = RecordsX + 20;
 
 std::string ShownGame(const GameRecord& game) {
     char text[128];
-    const std::string when = game.date.size() >= 16 ? game.date.substr(0, 10) + " " +
-                                                          game.date.substr(11, 5)
-                                                    : game.date;
+    const std::string when = game.date.size() >= 16
+                                 ? game.date.substr(0, 10) + " " + game.date.substr(11, 5)
+                                 : game.date;
     const char* outcome = game.quit ? "quit" : game.won ? "cleared" : "lost";
     std::snprintf(text, sizeof text, "%s   level %d%s   %s   %d.%d s   %d hit%s", when.c_str(),
                   game.level, game.autoMode ? " AUTO" : "", outcome, game.tenths / 10,
@@ -115,19 +115,19 @@ void DrawRecordsChoices(const FrontState& front, Framebuffer* picture) {
     if (count == 0) {
         return;
     }
-    OverlayText(picture, ChoiceX, RecordsChoicesTop(front) + 3,
-                front.listedCount > 0 ? "Saved replays: Up, Down and Enter play one"
-                                      : "Up, Down and Enter",
-                HintColor);
+    OverlayText(
+        picture, ChoiceX, RecordsChoicesTop(front) + 3,
+        front.listedCount > 0 ? "Saved replays: Up, Down and Enter play one" : "Up, Down and Enter",
+        HintColor);
     for (int row = 0; row < count; ++row) {
         const int top = RowTop(front, row);
         if (row == front.recordsRow) {
             FillRect(*picture, RecordsX + ChosenInset, top, RecordsX + RecordsWidth - ChosenInset,
                      top + RowHeight, ChosenRowColor);
         }
-        OverlayText(picture, ChoiceX, top + 3,
-                    row < front.listedCount ? front.listedReplays[row].shown
-                                            : "Open the replays folder",
-                    TextColor);
+        OverlayText(
+            picture, ChoiceX, top + 3,
+            row < front.listedCount ? front.listedReplays[row].shown : "Open the replays folder",
+            TextColor);
     }
 }

@@ -35,8 +35,7 @@ std::string OpenFolderForPlayer(const std::string& folder) {
     pid_t pid = 0;
     const int error = posix_spawnp(&pid, program, nullptr, nullptr, arguments, environ);
     if (error != 0) {
-        return std::string("The replays folder cannot be shown: xdg-open: ") +
-               std::strerror(error);
+        return std::string("The replays folder cannot be shown: xdg-open: ") + std::strerror(error);
     }
     for (pid_t& slot : started) {
         if (slot == 0) {
