@@ -17,15 +17,16 @@ unset PYROSKIP_SKIP_FIRST_START LC_ALL LC_MESSAGES
 cd "$work"
 
 # A locale glibc does not know leaves wine in C, where the game's folder
-# name cannot even be spelled.
-for locale in en_US ja_JP; do
-    if ! locale -a | grep -qix "$locale.utf-\?8"; then
-        export LOCPATH=$work/locales
-        mkdir -p "$LOCPATH"
+# name cannot even be spelled. A LOCPATH of ours is the only place looked
+# in, so it gets both.
+if [[ $(locale -a | grep -ciE '^(en_US|ja_JP)\.utf-?8$') != 2 ]]; then
+    export LOCPATH=$work/locales
+    mkdir -p "$LOCPATH"
+    for locale in en_US ja_JP; do
         localedef -i "$locale" -f UTF-8 "$LOCPATH/$locale.UTF-8" ||
             fail "localedef cannot make $locale.UTF-8"
-    fi
-done
+    done
+fi
 
 for language in en ja; do
     $wine "$app/pyroskip-sim.exe" --frames 2 --every 1 --language "$language" \
