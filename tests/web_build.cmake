@@ -29,9 +29,8 @@ if(PYROSKIP_WEB_BUILD)
   set_tests_properties(wasm_runner_replays PROPERTIES TIMEOUT 300 LABELS web)
 
   # The same key presses in the pause menu draw the same overlay natively
-  # and in the page's module.
-  add_executable(pyroskip-front-overlay-dump ${CMAKE_CURRENT_LIST_DIR}/front_overlay_dump.cpp)
-  target_link_libraries(pyroskip-front-overlay-dump PRIVATE front platform_headless sdl2_libs)
+  # (pyroskip-front-overlay-dump, of window_settings_e2e.cmake) and in the
+  # page's module.
   add_test(NAME front_overlay_page_native
     COMMAND node --test ${CMAKE_CURRENT_LIST_DIR}/web/overlay_test.mjs)
   set_tests_properties(front_overlay_page_native PROPERTIES LABELS web ENVIRONMENT

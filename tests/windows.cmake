@@ -24,6 +24,8 @@ if(PYROSKIP_WINDOWS_ZIP AND NOT PYROSKIP_SANITIZE)
            COMMAND bash ${windows_scripts}/game_e2e.sh ${windows_app} ${PROJECT_VERSION})
   add_test(NAME windows_settings
            COMMAND bash ${windows_scripts}/settings_e2e.sh ${windows_app})
+  add_test(NAME windows_first_start
+           COMMAND bash ${windows_scripts}/first_start_e2e.sh ${windows_app})
   add_test(NAME windows_missing_files
            COMMAND bash ${windows_scripts}/missing_files.sh ${windows_app})
   # Two long seeded games, 50,000 frames each, every frame compared. Writing
@@ -43,12 +45,13 @@ if(PYROSKIP_WINDOWS_ZIP AND NOT PYROSKIP_SANITIZE)
            COMMAND bash ${CMAKE_CURRENT_LIST_DIR}/replay/verify_on_runner.sh
                    $<TARGET_FILE:pyroskip-record-replay> $<TARGET_FILE:pyroskip-sim>
                    --wine ${windows_app})
-  set_tests_properties(windows_zip_contents windows_game windows_settings windows_missing_files
-                       windows_runner_seed1 windows_runner_seed2 windows_runner_paths
-                       windows_runner_replays
+  set_tests_properties(windows_zip_contents windows_game windows_settings windows_first_start
+                       windows_missing_files windows_runner_seed1 windows_runner_seed2
+                       windows_runner_paths windows_runner_replays
                        PROPERTIES FIXTURES_REQUIRED windows LABELS windows TIMEOUT 1200)
-  set_tests_properties(windows_setup windows_zip_contents windows_game windows_settings windows_missing_files
-                       windows_runner_seed1 windows_runner_seed2 windows_runner_replays
+  set_tests_properties(windows_setup windows_zip_contents windows_game windows_settings
+                       windows_first_start windows_missing_files windows_runner_seed1
+                       windows_runner_seed2 windows_runner_replays
                        PROPERTIES ENVIRONMENT "${windows_env}")
   # The wine set-up of windows/wine_lib.sh, for a program that is no script.
   set_tests_properties(windows_runner_paths PROPERTIES ENVIRONMENT
@@ -56,8 +59,8 @@ if(PYROSKIP_WINDOWS_ZIP AND NOT PYROSKIP_SANITIZE)
   set_tests_properties(windows_setup PROPERTIES LABELS windows)
   # One wine prefix, one wine server: its programs run one at a time, so that
   # the window test's desktop is never one started without a display.
-  set_tests_properties(windows_setup windows_game windows_settings windows_missing_files
-                       windows_runner_seed1
+  set_tests_properties(windows_setup windows_game windows_settings windows_first_start
+                       windows_missing_files windows_runner_seed1
                        windows_runner_seed2 windows_runner_paths windows_runner_replays
                        PROPERTIES RESOURCE_LOCK wine)
 
