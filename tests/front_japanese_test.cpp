@@ -85,6 +85,7 @@ TEST(FrontJapanese, TemplatesTakeTheirValuesAfterTranslation) {
         {"Replay over: level 1, won on frame 90, 1 hit taken. Escape quits.",
          "リプレイ終了: レベル 1、フレーム 90 でクリア、被弾 1。Escape で終了。"},
         {"Left Shift: start", "Left Shift: スタート"},
+        {"key 1234", "キー 1234"},
         // A number's place takes digits only; the prefix rows still stand.
         {"Level x: cleared", "Level x: cleared"},
         {"Daily challenge: 3 played, 1 cleared", "デイリーチャレンジ: 3 プレイ、1 クリア"},

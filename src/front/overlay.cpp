@@ -60,7 +60,7 @@ std::string KeyLabel(int32_t code) {
         if (static_cast<unsigned char>(*c) >= 0x7F) {
             char code_text[KeyNameBytes];
             std::snprintf(code_text, sizeof code_text, "key %d", code & 0xFFFFF);
-            return code_text;
+            return Translated(code_text, CurrentScreenLanguage());
         }
     }
     return name;

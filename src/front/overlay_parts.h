@@ -9,7 +9,8 @@
 #include "platform.h"
 
 // A key as the overlay names it: SDL's name in printable ASCII ("J", "Left";
-// "key 1234" for a name without glyphs everywhere).
+// "key 1234", in the screen texts' language, for a name without glyphs
+// everywhere).
 std::string ShownKeyName(int32_t code);
 // A pad button as the overlay names it in `language`: the names printed on
 // pads stay, the directions are words.

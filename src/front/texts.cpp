@@ -124,6 +124,7 @@ const TextRow Rows[] = {
     {ByEnglish, "pad left", "十字キー左"},
     {ByEnglish, "pad right", "十字キー右"},
     {ByEnglish, "stick", "スティック"},
+    {ByEnglish, "key {n}", "キー {n}"},
     // The result card.
     {ByEnglish, "cleared", "クリア"},
     {ByEnglish, "game over", "ゲームオーバー"},
