@@ -62,7 +62,7 @@ std::string KeyLabel(int32_t code) {
         if (static_cast<unsigned char>(*c) >= 0x7F) {
             char code_text[KeyNameBytes];
             std::snprintf(code_text, sizeof code_text, "key %d", code & 0xFFFFF);
-            return code_text;
+            return Translated(code_text, CurrentScreenLanguage());
         }
     }
     return name;
@@ -71,11 +71,13 @@ std::string KeyLabel(int32_t code) {
 // The bindings as a short text: the first name and how many more, when the
 // whole list is wider than the cell.
 std::string BindingsText(const Bindings& bindings, bool pad, bool stick) {
-    std::string text = stick ? "stick" : "";
+    const ScreenLanguage language = CurrentScreenLanguage();
+    const std::string stickName = Translated("stick", language);
+    std::string text = stick ? stickName : "";
     std::string first;
     for (int i = 0; i < bindings.count; ++i) {
         const std::string name =
-            pad ? PadButtonLabel(bindings.codes[i]) : KeyLabel(bindings.codes[i]);
+            pad ? ShownPadButton(bindings.codes[i], language) : KeyLabel(bindings.codes[i]);
         text += text.empty() ? name : ", " + name;
         first = first.empty() ? text : first;
     }
@@ -84,7 +86,7 @@ std::string BindingsText(const Bindings& bindings, bool pad, bool stick) {
     }
     if (MeasureText(DefaultFontHandle, text.c_str()) > CellWidth - 8) {
         const int more = bindings.count + (stick ? 1 : 0) - 1;
-        return (stick ? std::string("stick") : first) + " +" + std::to_string(more);
+        return (stick ? stickName : first) + " +" + std::to_string(more);
     }
     return text;
 }
@@ -97,7 +99,8 @@ void Cell(Framebuffer* picture, int x, int y, bool chosen, bool waiting, bool pa
     if (waiting) {
         Text(picture, x, y + 3, Shown(pad ? TextPressButton : TextPressKey), WaitingColor);
     } else {
-        Text(picture, x, y + 3, text, ValueColor);
+        // Names, already in the screen's language: "Start" is a pad's button.
+        OverlayText(picture, x, y + 3, text, ValueColor);
     }
 }
 
@@ -305,4 +308,9 @@ void DrawFrontOverlay(const FrontState& front, Framebuffer* picture) {
 
 std::string ShownKeyName(int32_t code) {
     return KeyLabel(code);
+}
+
+std::string ShownPadButton(int32_t button, ScreenLanguage language) {
+    const std::string label = PadButtonLabel(button);
+    return label.rfind("pad ", 0) == 0 ? Translated(label, language) : label;
 }

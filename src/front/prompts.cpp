@@ -7,6 +7,7 @@
 #include "front/key_names.h"
 #include "front/layout.h"
 #include "front/overlay_parts.h"
+#include "front/texts.h"
 #include "platform/text/text_render.h"
 
 namespace {
@@ -15,43 +16,46 @@ constexpr int PromptsX = 8, PromptsY = 250;
 constexpr int PromptsPadding = 10;
 constexpr int PromptsGap = 3;
 
-std::string FirstBinding(const PlayerSettings& settings, PlayerAction action, bool pad) {
+std::string FirstBinding(const PlayerSettings& settings, PlayerAction action, bool pad,
+                         ScreenLanguage language) {
     const Bindings& bindings = pad ? settings.pad[action] : settings.keys[action];
     if (bindings.count == 0) {
         return "";
     }
-    return pad ? PadButtonLabel(bindings.codes[0]) : ShownKeyName(bindings.codes[0]);
+    return pad ? ShownPadButton(bindings.codes[0], language) : ShownKeyName(bindings.codes[0]);
 }
 
-void Join(std::string* line, const std::string& part) {
-    *line += line->empty() ? part : "   " + part;
+// Each part is translated alone, its key put in after.
+void Join(std::string* line, const std::string& part, ScreenLanguage language) {
+    const std::string shown = Translated(part, language);
+    *line += line->empty() ? shown : "   " + shown;
 }
 
 }  // namespace
 
-PromptLines TitlePrompts(const PlayerSettings& settings, bool pad) {
+PromptLines TitlePrompts(const PlayerSettings& settings, bool pad, ScreenLanguage language) {
     PromptLines lines;
-    const std::string start = FirstBinding(settings, ActionJump, pad);
-    const std::string menu = FirstBinding(settings, ActionPause, pad);
-    const std::string autoPlay = FirstBinding(settings, ActionAuto, pad);
+    const std::string start = FirstBinding(settings, ActionJump, pad, language);
+    const std::string menu = FirstBinding(settings, ActionPause, pad, language);
+    const std::string autoPlay = FirstBinding(settings, ActionAuto, pad, language);
     if (!start.empty()) {
-        Join(&lines.first, start + ": start");
+        Join(&lines.first, start + ": start", language);
     }
     if (!menu.empty()) {
-        Join(&lines.first, menu + ": menu");
+        Join(&lines.first, menu + ": menu", language);
     }
     if (!autoPlay.empty()) {
-        Join(&lines.first, "hold " + autoPlay + ": AUTO");
+        Join(&lines.first, "hold " + autoPlay + ": AUTO", language);
     }
     // R and S are keys of the front end only while no action has them.
     if (BoundAction(settings.keys, 'r') == ActionCount) {
-        Join(&lines.second, "R: records and replays");
+        Join(&lines.second, "R: records and replays", language);
     }
     if (BoundAction(settings.keys, 's') == ActionCount) {
-        Join(&lines.second, "S: save the last game's replay");
+        Join(&lines.second, "S: save the last game's replay", language);
     }
     if (BoundAction(settings.keys, 'd') == ActionCount) {
-        Join(&lines.second, "D: daily challenge");
+        Join(&lines.second, "D: daily challenge", language);
     }
     return lines;
 }
@@ -69,7 +73,7 @@ bool PromptsShown(const FrontState& front) {
 
 void DrawPrompts(const FrontState& front, Framebuffer* picture) {
     using namespace layout;
-    const PromptLines lines = TitlePrompts(front.settings, front.padLast);
+    const PromptLines lines = TitlePrompts(front.settings, front.padLast, CurrentScreenLanguage());
     const int width = std::max(MeasureText(DefaultFontHandle, lines.first.c_str()),
                                MeasureText(DefaultFontHandle, lines.second.c_str()));
     const int height = 2 * RowHeight + PromptsGap;

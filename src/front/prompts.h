@@ -9,13 +9,14 @@
 
 #include "front/front.h"
 
-// The prompts' lines for these bindings, with pad buttons for `pad`. A part
-// whose action has nothing bound is left out.
+// The prompts' lines for these bindings, with pad buttons for `pad`, in
+// `language`. A part whose action has nothing bound is left out.
 struct PromptLines {
     std::string first;
     std::string second;
 };
-PromptLines TitlePrompts(const PlayerSettings& settings, bool pad);
+PromptLines TitlePrompts(const PlayerSettings& settings, bool pad,
+                         ScreenLanguage language = LanguageEnglish);
 
 // The game's screen changed (the loop reports it after each frame): the
 // prompts show on the title only.

@@ -807,6 +807,24 @@ test('a first visit shows the warning over a still game, in the browser\'s langu
         await page.context().close();
     });
 
+test('in Japanese the title\'s prompts and the result card draw only baked glyphs', async () => {
+    const page = await openPage('?test&seed=11', { storage: 'language = ja\n' });
+    await page.evaluate((w) => window.pyroskip.runFrames(w), [0, 0]);
+    const title = await state(page);
+    assert.ok(title.overlayShown, 'no prompts on the title');
+    assert.equal(title.unbakedGlyphs, 0, 'a glyph of the Japanese prompts was not baked');
+    // A level-5 game standing still until the fifth hit ends it: its card.
+    await page.evaluate((w) => window.pyroskip.runFrames(w), frameWords([[Bit.Right, 1], [0, 1],
+        [Bit.Right, 1], [0, 1], [Bit.Right, 1], [0, 1], [Bit.Right, 1], [0, 1], [Bit.Confirm, 1],
+        [0, 3600]]));
+    const card = await state(page);
+    assert.equal(card.screen, GameOver);
+    assert.ok(card.overlayShown, 'no result card');
+    assert.equal(card.unbakedGlyphs, 0, 'a glyph of the Japanese result card was not baked');
+    assert.deepEqual(page.problems, []);
+    await page.context().close();
+});
+
 test('calm pictures and English texts reach the game: the runner\'s pictures with --calm and --language en',
     async () => {
         const runs = game(3, 1500, true);
