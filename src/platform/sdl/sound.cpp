@@ -129,10 +129,10 @@ void StartMasterGain() {
 // The default device's own rate where the driver tells it (a sound server
 // does), so that nothing resamples the mix again on its way out.
 int DeviceRate() {
-    SDL_AudioSpec spec = {};
-    if (SDL_GetDefaultAudioInfo(nullptr, &spec, 0) == 0 && spec.freq >= 8000 &&
-        spec.freq <= 192000) {
-        return spec.freq;
+    SDL_AudioSpec deviceFormat = {};
+    if (SDL_GetDefaultAudioInfo(nullptr, &deviceFormat, 0) == 0 && deviceFormat.freq >= 8000 &&
+        deviceFormat.freq <= 192000) {
+        return deviceFormat.freq;
     }
     return 44100;
 }
