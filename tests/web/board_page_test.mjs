@@ -5,13 +5,13 @@
 // Environment: PYROSKIP_BOARD, PYROSKIP_SIM, PYROSKIP_SOURCE_DIR,
 // PYROSKIP_CHROMIUM (default /usr/bin/chromium).
 import assert from 'node:assert/strict';
-import { execFileSync, spawn } from 'node:child_process';
+import { execFileSync } from 'node:child_process';
 import fs from 'node:fs';
 import os from 'node:os';
 import path from 'node:path';
 import { after, before, test } from 'node:test';
 
-import { chromium } from 'playwright-core';
+import { launchChromium, startBoard } from './harness.mjs';
 
 const board = process.env.PYROSKIP_BOARD;
 const sim = process.env.PYROSKIP_SIM;
@@ -44,26 +44,11 @@ before(async () => {
     assert.ok(board && fs.existsSync(board), 'PYROSKIP_BOARD names no server');
     assert.ok(sim && fs.existsSync(sim), 'PYROSKIP_SIM names no runner');
     work = fs.mkdtempSync(path.join(os.tmpdir(), 'pyroskip-board-page-'));
-    server = spawn(board, ['--listen', '127.0.0.1:0', '--db', path.join(work, 'b.db'), '--rate', '100000'],
-        { stdio: ['ignore', 'pipe', 'inherit'] });
-    const port = await new Promise((resolve, reject) => {
-        let out = '';
-        server.stdout.on('data', (chunk) => {
-            out += chunk;
-            const found = out.match(/listening on .*:(\d+)\n/);
-            if (found) {
-                resolve(found[1]);
-            }
-        });
-        server.on('exit', (code) => reject(new Error(`pyroskip-board ended: ${code}`)));
-    });
+    const started = await startBoard(board, path.join(work, 'b.db'), ['--rate', '100000']);
+    server = started.process;
+    const port = started.port;
     base = `http://127.0.0.1:${port}/`;
-    browser = await chromium.launch({
-        executablePath: process.env.PYROSKIP_CHROMIUM || '/usr/bin/chromium',
-        headless: true,
-        args: ['--headless', '--no-sandbox', '--disable-gpu', '--no-first-run',
-            '--disable-background-networking', '--disable-component-update', '--disable-sync'],
-    });
+    browser = await launchChromium();
 });
 
 after(async () => {

@@ -11,10 +11,9 @@ import os from 'node:os';
 import path from 'node:path';
 import { after, before, test } from 'node:test';
 
-import { chromium } from 'playwright-core';
-
 import { serveSite } from '../../tools/web_serve.mjs';
 import { decodePng, firstDifference, readPng } from './png.mjs';
+import { launchChromium } from './harness.mjs';
 
 const site = process.env.PYROSKIP_SITE;
 const nativeSim = process.env.PYROSKIP_SIM;
@@ -34,13 +33,7 @@ before(async () => {
     work = fs.mkdtempSync(path.join(os.tmpdir(), 'pyroskip-browser-'));
     server = await serveSite(site, 0);
     base = `http://127.0.0.1:${server.address().port}/`;
-    browser = await chromium.launch({
-        executablePath: process.env.PYROSKIP_CHROMIUM || '/usr/bin/chromium',
-        headless: true,
-        args: ['--headless', '--no-sandbox', '--disable-gpu', '--disable-quic', '--no-first-run',
-            '--disable-background-networking', '--disable-component-update', '--disable-sync'],
-        // Playwright gives every launch a fresh profile directory of its own.
-    });
+    browser = await launchChromium();
 });
 
 after(async () => {

@@ -7,15 +7,14 @@
 // Environment: PYROSKIP_SITE, PYROSKIP_BOARD, PYROSKIP_SIM, PYROSKIP_CHROMIUM
 // (default /usr/bin/chromium).
 import assert from 'node:assert/strict';
-import { execFileSync, spawn } from 'node:child_process';
+import { execFileSync } from 'node:child_process';
 import fs from 'node:fs';
 import os from 'node:os';
 import path from 'node:path';
 import { after, before, test } from 'node:test';
 
-import { chromium } from 'playwright-core';
-
 import { serveSite } from '../../tools/web_serve.mjs';
+import { launchChromium, startBoard } from './harness.mjs';
 
 const site = process.env.PYROSKIP_SITE;
 const board = process.env.PYROSKIP_BOARD;
@@ -35,28 +34,13 @@ before(async () => {
     assert.ok(board && fs.existsSync(board), 'PYROSKIP_BOARD names no server');
     assert.ok(sim && fs.existsSync(sim), 'PYROSKIP_SIM names no runner');
     work = fs.mkdtempSync(path.join(os.tmpdir(), 'pyroskip-page-board-'));
-    boardServer = spawn(board, ['--listen', '127.0.0.1:0', '--db', path.join(work, 'b.db')],
-        { stdio: ['ignore', 'pipe', 'inherit'] });
-    const port = await new Promise((resolve, reject) => {
-        let out = '';
-        boardServer.stdout.on('data', (chunk) => {
-            out += chunk;
-            const found = out.match(/listening on .*:(\d+)\n/);
-            if (found) {
-                resolve(found[1]);
-            }
-        });
-        boardServer.on('exit', (code) => reject(new Error(`pyroskip-board ended: ${code}`)));
-    });
+    const started = await startBoard(board, path.join(work, 'b.db'));
+    boardServer = started.process;
+    const port = started.port;
     boardUrl = `http://127.0.0.1:${port}`;
     // The page comes from another origin than the board, as it would.
     siteServer = await serveSite(site, 0);
-    browser = await chromium.launch({
-        executablePath: process.env.PYROSKIP_CHROMIUM || '/usr/bin/chromium',
-        headless: true,
-        args: ['--headless', '--no-sandbox', '--disable-gpu', '--no-first-run',
-            '--disable-background-networking', '--disable-component-update', '--disable-sync'],
-    });
+    browser = await launchChromium();
 });
 
 after(async () => {
