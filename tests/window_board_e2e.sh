@@ -23,18 +23,6 @@ trap stop_board EXIT
 start_xvfb
 export SDL_RENDER_DRIVER=software SDL_FRAMEBUFFER_ACCELERATION=0
 
-screen=
-wait_for_screen() {  # seconds name
-    local deadline=$((SECONDS + $1)) field
-    while ((SECONDS <= deadline)); do
-        for field in $("$probe_tool" "$window"); do
-            [[ $field == screen=* ]] && screen=${field#screen=}
-        done
-        [[ $screen == "$2" ]] && return 0
-        sleep 0.1
-    done
-    fail "waited $1 s for the $2 screen (last: $screen)"
-}
 saves=0
 save_on_result() {  # the result screen shows: S saves its game
     xdotool key s
@@ -63,14 +51,7 @@ today=$(date -u +%F)
 # The session starts again in a window of its own.
 xdotool key d
 sleep 1.5
-window=
-for _ in $(seq 100); do
-    window=$(xdotool search --onlyvisible --name '^Pyroskip$' 2>/dev/null | head -1) || true
-    [[ -n $window ]] && break
-    sleep 0.1
-done
-[[ -n $window ]] || fail "no window after D"
-xdotool windowfocus --sync "$window" || fail "cannot focus the daily's window"
+find_window "the daily after D"
 # Its notice covers the ground for a moment.
 sleep 2
 wait_for_screen 20 title

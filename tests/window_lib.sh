@@ -78,15 +78,35 @@ start_game() {  # name [option...]
     shift
     "$game" "$@" >"$work/$name.out" 2>"$work/$name.err" &
     game_pid=$!
-    # Only once it is shown: a window manager maps it a moment after SDL
-    # creates it, and an unmapped window cannot take the focus. A search
-    # fails now and then when a window vanishes under it: search again.
+    find_window "$name"
+}
+
+# The game's window in `window`, focused. Only once it is shown: a window
+# manager maps it a moment after SDL creates it, and an unmapped window
+# cannot take the focus. A search fails now and then when a window vanishes
+# under it: search again.
+find_window() {  # name
     window=
     for _ in $(seq 100); do
         window=$(xdotool search --onlyvisible --name '^Pyroskip$' 2>/dev/null | head -1) || true
         [[ -n $window ]] && break
         sleep 0.1
     done
-    [[ -n $window ]] || fail "$name: no window titled Pyroskip appeared"
-    xdotool windowfocus --sync "$window" || fail "$name: cannot focus the window"
+    [[ -n $window ]] || fail "$1: no window titled Pyroskip appeared"
+    xdotool windowfocus --sync "$window" || fail "$1: cannot focus the window"
+}
+
+# Waits until the window game probe (`probe_tool`) reads the screen `name`
+# from the window; the last one read is left in `screen`.
+screen=
+wait_for_screen() {  # seconds name
+    local deadline=$((SECONDS + $1)) field
+    while ((SECONDS <= deadline)); do
+        for field in $("$probe_tool" "$window"); do
+            [[ $field == screen=* ]] && screen=${field#screen=}
+        done
+        [[ $screen == "$2" ]] && return 0
+        sleep 0.1
+    done
+    fail "waited $1 s for the $2 screen (last: $screen)"
 }

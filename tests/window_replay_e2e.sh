@@ -21,23 +21,6 @@ require_tools Xvfb xdotool
 start_xvfb
 export SDL_RENDER_DRIVER=software SDL_FRAMEBUFFER_ACCELERATION=0
 
-screen=
-look() {
-    local field
-    for field in $("$probe_tool" "$window"); do
-        [[ $field == screen=* ]] && screen=${field#screen=}
-    done
-    return 0
-}
-wait_for_screen() {  # seconds name
-    local deadline=$((SECONDS + $1))
-    while ((SECONDS <= deadline)); do
-        look
-        [[ $screen == "$2" ]] && return 0
-        sleep 0.1
-    done
-    fail "waited $1 s for the $2 screen (last: $screen)"
-}
 wait_for_line() {  # seconds file pattern
     local deadline=$((SECONDS + $1))
     while ((SECONDS <= deadline)); do
