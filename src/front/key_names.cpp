@@ -172,7 +172,11 @@ int32_t SingleCharacter(const char* text) {
         }
         code = (code << 6) | (bytes[i] & 0x3F);
     }
-    return bytes[length] == '\0' ? code : -1;
+    // Only the one shortest form of a real code point: another spelling would
+    // be written back as a different name.
+    static const int32_t Least[] = {0, 0, 0x80, 0x800, 0x10000};
+    const bool real = code >= Least[length] && code <= 0x10FFFF && (code < 0xD800 || code > 0xDFFF);
+    return bytes[length] == '\0' && real ? code : -1;
 }
 
 void Utf8(int32_t code, char (&out)[KeyNameBytes]) {
