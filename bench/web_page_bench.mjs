@@ -4,9 +4,10 @@
 // performance metrics: the renderer's main-thread task time (TaskDuration)
 // over wall time, in percent of one core.
 //
-//   node bench/web_page_bench.mjs [SECONDS]
+//   node bench/web_page_bench.mjs [SECONDS [SITE]]
 //
-// after tools/build-web.sh and `npm ci --prefix tests/web`; prints
+// after tools/build-web.sh and `npm ci --prefix tests/web`; SITE (default
+// build-web/site) is the site served, e.g. a copy of the build before; prints
 // `figure NAME VALUE` lines like pyroskip-bench. SECONDS (default 20) is the
 // length of the title's and the pause's CPU measurements; the game's is 15 s
 // at most, from 19 s left on the clock.
@@ -19,9 +20,10 @@ import { serveSite } from '../tools/web_serve.mjs';
 
 const root = path.resolve(path.dirname(fileURLToPath(import.meta.url)), '..');
 const seconds = Number(process.argv[2] || 20);
+const site = process.argv[3] || path.join(root, 'build-web/site');
 const Loads = 5;
 
-const server = await serveSite(path.join(root, 'build-web/site'), 0);
+const server = await serveSite(site, 0);
 const base = `http://127.0.0.1:${server.address().port}/`;
 const browser = await chromium.launch({
     executablePath: '/usr/bin/chromium',

@@ -71,8 +71,9 @@ bool OwnsEdge(Wide dx, Wide dy) {
     return dy < 0 || (dy == 0 && dx > 0);
 }
 
-// Where wchar_t is 16 bits there is no wide fill in the C library: sixteen
-// bytes a store, as wmemset does it. Unused where wchar_t is 32 bits.
+// Where wchar_t is 16 bits there is no wide fill in the C library, and
+// WebAssembly's C library fills one word a store: sixteen bytes a store, as
+// a tuned wmemset does it. Unused elsewhere.
 [[maybe_unused]] void FillWords(uint32_t* out, size_t count, uint32_t value) {
     using Quad = uint32_t __attribute__((vector_size(16)));
     const Quad quad = {value, value, value, value};
@@ -91,6 +92,12 @@ bool OwnsEdge(Wide dx, Wide dy) {
     }
 }
 
+#ifdef __wasm__
+constexpr bool WasmBuild = true;
+#else
+constexpr bool WasmBuild = false;
+#endif
+
 // Up to 2^29 the products in the edge tests stay below 2^62.
 constexpr int NarrowLimit = 1 << 29;
 
@@ -99,7 +106,7 @@ constexpr int NarrowLimit = 1 << 29;
 void FillSpan(Framebuffer& fb, int y, int x0, int x1, uint32_t color) {
     uint32_t* const first = fb.pixels + y * ScreenWidth + x0;
     const auto count = static_cast<size_t>(x1 - x0);
-    if constexpr (sizeof(wchar_t) == sizeof(uint32_t)) {
+    if constexpr (sizeof(wchar_t) == sizeof(uint32_t) && !WasmBuild) {
         // The C library's wide fill is tuned for every processor it runs on.
         wmemset(reinterpret_cast<wchar_t*>(first), static_cast<wchar_t>(color), count);
     } else {

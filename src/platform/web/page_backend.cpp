@@ -5,6 +5,7 @@
 // script's, reached through imports.
 #include <cstdint>
 #include <cstdio>
+#include <cstring>
 
 #include "platform.h"
 #include "platform/core/pad_dead_zone.h"
@@ -186,15 +187,27 @@ PYROSKIP_EXPORT("pyroskip_take_picture") int PyroskipTakePicture() {
     }
     pictureTaken = true;
     takenGeneration = FrameGeneration();
-    uint32_t changed = 0;
-    for (int i = 0; i < ScreenWidth * ScreenHeight; ++i) {
-        const uint32_t p = pixels[i];
-        const uint32_t converted =
-            0xFF000000u | ((p & 0xFFu) << 16) | (p & 0xFF00u) | ((p >> 16) & 0xFFu);
-        changed |= rgba[i] ^ converted;
-        rgba[i] = converted;
+    // Four pixels a step: B, G, R, A bytes swapped to R, G, B and made opaque
+    // (one shuffle and one or with SIMD).
+    using Bytes = uint8_t __attribute__((vector_size(16)));
+    using Words = uint32_t __attribute__((vector_size(16)));
+    const Words opaque = {0xFF000000u, 0xFF000000u, 0xFF000000u, 0xFF000000u};
+    Words changed = {};
+    static_assert(ScreenWidth * ScreenHeight % 4 == 0);
+    for (int i = 0; i < ScreenWidth * ScreenHeight; i += 4) {
+        Bytes p;
+        std::memcpy(&p, pixels + i, sizeof p);
+        const Bytes swapped =
+            __builtin_shufflevector(p, p, 2, 1, 0, 3, 6, 5, 4, 7, 10, 9, 8, 11, 14, 13, 12, 15);
+        Words converted;
+        std::memcpy(&converted, &swapped, sizeof converted);
+        converted |= opaque;
+        Words before;
+        std::memcpy(&before, rgba + i, sizeof before);
+        changed |= before ^ converted;
+        std::memcpy(rgba + i, &converted, sizeof converted);
     }
-    return changed != 0 ? 1 : 0;
+    return (changed[0] | changed[1] | changed[2] | changed[3]) != 0 ? 1 : 0;
 }
 
 // The picture last taken, in RGBA.

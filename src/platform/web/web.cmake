@@ -12,6 +12,11 @@ endif()
 
 # Without exceptions: the sysroot's C++ library is built without them.
 add_compile_options(-fno-exceptions)
+# 128-bit SIMD (in every browser since 2023): the picture's fills and its
+# conversion for the canvas take four pixels a store. Floating point keeps
+# its results: each lane rounds as the scalar code does, and without
+# -ffast-math nothing is reordered.
+add_compile_options(-msimd128)
 
 # Every glyph the game draws, baked on this machine from the desktop's fonts.
 set(baked_glyphs ${CMAKE_BINARY_DIR}/baked_glyphs.cpp)
