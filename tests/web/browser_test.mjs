@@ -67,6 +67,11 @@ function fakePad() {
     window.fakePad = { connected: true, axes: [0, 0],
         buttons: Array.from({ length: 17 }, () => ({ pressed: false })) };
     navigator.getGamepads = () => [window.fakePad];
+    // As a browser does once the pad is there, for a page still loading.
+    if (document.readyState === 'loading') {
+        document.addEventListener('DOMContentLoaded',
+            () => window.dispatchEvent(new Event('gamepadconnected')));
+    }
 }
 
 // options: those of a browser context, and fakeDisplay, fakePad,
@@ -307,13 +312,18 @@ async function openRouted(query, routes, options = {}) {
     return page;
 }
 
-// A response that waits until `release` is called.
+// A response that waits until `release` is called; `asked` once it is asked for.
 function heldBack() {
     let release;
+    let ask;
     const released = new Promise((resolve) => {
         release = resolve;
     });
-    return { release, handle: async (route) => {
+    const asked = new Promise((resolve) => {
+        ask = resolve;
+    });
+    return { release, asked, handle: async (route) => {
+        ask();
         await released;
         await route.continue();
     } };
@@ -321,7 +331,7 @@ function heldBack() {
 
 const loadingText = (page) => page.locator('#loading').innerText();
 
-test('loading shows its progress at once and the title waits only for the module and its music',
+test('loading shows its progress at once and the title waits only for its music and the module',
     async () => {
         const module = heldBack();
         const music = heldBack();
@@ -330,11 +340,12 @@ test('loading shows its progress at once and the title waits only for the module
         await page.waitForSelector('#loading:visible');
         assert.match(await loadingText(page), /Loading the game/);
         assert.match(await loadingText(page), /Photosensitivity warning[^]*[Cc]alm mode/);
-        module.release();
-        await page.waitForFunction(() => /Loading the music/.test(
-            document.getElementById('loading').innerText));
-        assert.equal(await page.evaluate(() => document.body.dataset.ready), undefined);
+        // The music first, decoded while the module arrives.
+        await music.asked;
         music.release();
+        await module.asked;
+        assert.equal(await page.evaluate(() => document.body.dataset.ready), undefined);
+        module.release();
         await page.waitForSelector('body[data-ready="1"]');
         await page.waitForSelector('#loading', { state: 'hidden' });
         assert.deepEqual(page.problems, []);
@@ -368,6 +379,10 @@ test('at 10 Mbit/s the title needs only the page, the module and the title music
     const sounds = entries.filter((e) => e.name.includes('/BGMandSE/'));
     const early = sounds.filter((e) => e.start < readyMs).map((e) => path.basename(e.name));
     assert.deepEqual(early, ['bgm_sorabeat_healing03.mp3'], 'sounds fetched before the title');
+    // The page asks for the music at once, not once the module has started.
+    const wasm = entries.find((e) => e.name === '/pyroskip.wasm');
+    assert.ok(sounds[0].start < wasm.start, `music asked for at ${Math.round(sounds[0].start)} ms, ` +
+        `the module at ${Math.round(wasm.start)} ms`);
     // Everything the title waited for fits well within 1.5 s at 10 Mbit/s.
     const bytes = navigation + entries.filter((e) => e.end <= readyMs)
         .reduce((sum, e) => sum + e.bytes, 0);

@@ -24,7 +24,9 @@
 
     const params = new URLSearchParams(location.search);
     const canvas = document.getElementById('screen');
-    const context = canvas.getContext('2d', { alpha: false });
+    // Desynchronized: each picture goes out without waiting on the page's
+    // compositing, which costs Chromium's main thread less a frame.
+    const context = canvas.getContext('2d', { alpha: false, desynchronized: true });
     // The picture shown: the module's own pixels, put on the canvas straight
     // from its memory, or one a test gave.
     const givenImage = context.createImageData(Width, Height);
@@ -99,9 +101,19 @@
         }
     }
 
+    // The browser shows a page no pad before it says one connected, so until
+    // then the pads are not asked for on every frame.
+    let padConnected = false;
     function firstPad() {
-        const pads = navigator.getGamepads ? navigator.getGamepads() : [];
-        return Array.from(pads).find((p) => p && p.connected) || null;
+        if (!padConnected || !navigator.getGamepads) {
+            return null;
+        }
+        for (const pad of navigator.getGamepads()) {
+            if (pad && pad.connected) {
+                return pad;
+            }
+        }
+        return null;
     }
 
     // The pad as the module takes it: a bit per standard-mapping button, the
@@ -289,10 +301,9 @@
         }
         sound.loading = (async () => {
             try {
-                const bytes = await fetchWithProgress(sound.path, onProgress);
-                sound.buffer = await audio.decodeAudioData(bytes).catch(() => {
-                    throw new Error('cannot be decoded');
-                });
+                const early = titleSounds.get(sound.path);
+                titleSounds.delete(sound.path);
+                sound.buffer = await (early ?? decode(fetchWithProgress(sound.path, onProgress)));
                 ++soundsDecoded;
                 for (const voice of sound.voices) {
                     if (voice.looping && !voice.source) {
@@ -305,6 +316,12 @@
             }
         })();
         return sound.loading;
+    }
+
+    async function decode(bytes) {
+        return audio.decodeAudioData(await bytes).catch(() => {
+            throw new Error('cannot be decoded');
+        });
     }
 
     const imports = {
@@ -546,7 +563,10 @@
             requestAnimationFrame(tick);
         }
     }
-    window.addEventListener('gamepadconnected', () => wakeLoop());
+    window.addEventListener('gamepadconnected', () => {
+        padConnected = true;
+        wakeLoop();
+    });
 
     // The front end's clock while the loop stands, carried on from the last poll.
     function frontClock() {
@@ -960,11 +980,11 @@
         loadingBar.hidden = true;
     }
 
-    async function fetchWithProgress(path, onProgress) {
-        onProgress?.(0, 0);
+    // The response to `path`, from a fetch begun earlier or now.
+    async function responseTo(path, begun = fetch(path)) {
         let response;
         try {
-            response = await fetch(path);
+            response = await begun;
         } catch (error) {
             throw new Error('could not be fetched (no connection to the server)');
         }
@@ -972,46 +992,89 @@
             const status = `${response.status} ${response.statusText}`.trim();
             throw new Error(`could not be fetched (HTTP ${status})`);
         }
+        return response;
+    }
+
+    // The same response, its body counted into onProgress as it arrives.
+    function counted(response, onProgress) {
         const total = Number(response.headers.get('Content-Length')) || 0;
+        let done = 0;
+        onProgress(0, total);
+        const body = response.body.pipeThrough(new TransformStream({
+            transform(chunk, controller) {
+                done += chunk.length;
+                onProgress(done, total);
+                controller.enqueue(chunk);
+            },
+        }));
+        return new Response(body, { headers: response.headers });
+    }
+
+    async function fetchWithProgress(path, onProgress, begun) {
+        onProgress?.(0, 0);
+        const response = await responseTo(path, begun);
         if (!onProgress || !response.body) {
             return response.arrayBuffer();
         }
-        const reader = response.body.getReader();
-        const chunks = [];
-        let done = 0;
-        onProgress(0, total);
-        for (;;) {
-            const { done: finished, value } = await reader.read();
-            if (finished) {
-                break;
-            }
-            chunks.push(value);
-            done += value.length;
-            onProgress(done, total);
-        }
-        const bytes = new Uint8Array(done);
-        let at = 0;
-        for (const chunk of chunks) {
-            bytes.set(chunk, at);
-            at += chunk.length;
-        }
-        return bytes.buffer;
+        return counted(response, onProgress).arrayBuffer();
     }
+
+    // What the title waits for is fetched from the start: the music the
+    // game's start-up plays (preloaded by the page, which the build wrote it
+    // into), each decoded as soon as it is in, and the module once the music
+    // is in, so that the music's decoding runs while the module arrives and
+    // compiles. One bar shows them all.
+    const titleParts = [];
+    const showTitleProgress = showProgress('Loading the game');
+    function titleProgress() {
+        const part = { done: 0, total: 0 };
+        titleParts.push(part);
+        return (done, total) => {
+            part.done = done;
+            part.total = total;
+            const sum = (key) => titleParts.reduce((n, p) => n + p[key], 0);
+            showTitleProgress(sum('done'), titleParts.every((p) => p.total > 0) ? sum('total') : 0);
+        };
+    }
+    // Begun now, and caught here so that a failure waits for its reader.
+    function begin(path) {
+        const begun = fetch(path);
+        begun.catch(() => {});
+        return begun;
+    }
+    const titleSounds = new Map();
+    const titleSoundsIn = [];
+    if (audio) {
+        for (const link of document.querySelectorAll('link[data-title-sound]')) {
+            const path = link.getAttribute('href');
+            const bytes = fetchWithProgress(path, titleProgress(), begin(path));
+            titleSoundsIn.push(bytes.catch(() => {}));
+            const decoded = decode(bytes);
+            decoded.catch(() => {});
+            titleSounds.set(path, decoded);
+        }
+    }
+    const moduleProgress = titleProgress();
+    const moduleFetch = Promise.all(titleSoundsIn).then(() => fetch('pyroskip.wasm'));
+    moduleFetch.catch(() => {});
 
     // ---- Start ---------------------------------------------------------------
     async function loadModule() {
         if (!window.WebAssembly) {
             throw new Error('this browser runs no WebAssembly');
         }
-        let bytes;
+        let response;
         try {
-            bytes = await fetchWithProgress('pyroskip.wasm', showProgress('Loading the game'));
+            moduleProgress(0, 0);
+            response = counted(await responseTo('pyroskip.wasm', moduleFetch), moduleProgress);
         } catch (error) {
             throw new Error(`pyroskip.wasm ${error.message}`);
         }
         let module;
         try {
-            module = await WebAssembly.compile(bytes);
+            // Compiled while it arrives.
+            module = await (WebAssembly.compileStreaming ? WebAssembly.compileStreaming(response)
+                : WebAssembly.compile(await response.arrayBuffer()));
             instance = await WebAssembly.instantiate(module, {
                 wasi_snapshot_preview1: wasi,
                 pyroskip: imports,
@@ -1069,7 +1132,7 @@
         }
         startFront();
         for (const sound of sounds.filter((s) => s.voices.some((v) => v.looping))) {
-            await loadSound(sound, showProgress('Loading the music'));
+            await loadSound(sound, titleSounds.has(sound.path) ? null : titleProgress());
         }
         driven = params.has('test');
         const readyMs = performance.now();

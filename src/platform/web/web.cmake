@@ -87,6 +87,9 @@ web_launcher(pyroskip-baked-text-check)
 # the native build drew as its favicon and the web app's icons, its manifest
 # and the worker that keeps it offline.
 set(site ${CMAKE_BINARY_DIR}/site)
+# The page lists the sounds its title waits for, found by starting the
+# module under Node (title_files.mjs).
+find_program(PYROSKIP_NODE node REQUIRED)
 file(GLOB sound_files CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/BGMandSE/*)
 set(page_files)
 foreach(file index.html replays.js host.js)
@@ -98,6 +101,7 @@ add_custom_command(OUTPUT ${site}/index.html
   COMMAND ${CMAKE_COMMAND} -E copy ${sound_files} ${site}/BGMandSE
   COMMAND ${CMAKE_COMMAND} -E copy_directory ${PYROSKIP_ICONS} ${site}/icons
   COMMAND ${CMAKE_COMMAND} -E copy ${CMAKE_SOURCE_DIR}/src/platform/web/manifest.webmanifest ${site}
+  COMMAND ${PYROSKIP_NODE} ${CMAKE_SOURCE_DIR}/src/platform/web/title_files.mjs ${site}
   # Last, once every other file is in place: the offline worker lists them.
   COMMAND ${CMAKE_COMMAND} -DSITE=${site} -DTEMPLATE=${CMAKE_SOURCE_DIR}/src/platform/web/sw.js
           -P ${CMAKE_SOURCE_DIR}/src/platform/web/service_worker.cmake
@@ -106,6 +110,7 @@ add_custom_command(OUTPUT ${site}/index.html
           ${CMAKE_SOURCE_DIR}/src/platform/web/manifest.webmanifest
           ${CMAKE_SOURCE_DIR}/src/platform/web/sw.js
           ${CMAKE_SOURCE_DIR}/src/platform/web/service_worker.cmake
+          ${CMAKE_SOURCE_DIR}/src/platform/web/title_files.mjs
   VERBATIM)
 add_custom_target(web ALL DEPENDS ${site}/index.html pyroskip-sim-wasm
                   pyroskip-fragment-directions pyroskip-baked-text-check)
