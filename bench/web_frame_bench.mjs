@@ -2,11 +2,13 @@
 // the native figure from pyroskip-bench's `frame` benchmark, the browser's
 // from the same game (level 5, corridor shown, AUTO keeping the square alive)
 // played in Debian's Chromium, timing every frame once the sky is full (all
-// 1000 bomb slots, the last 20 seconds of the clock).
+// 1000 bomb slots, the last 20 seconds of the clock): its logic and its
+// drawing, which the page's module does when the picture is taken.
 //
-//   node bench/web_frame_bench.mjs [build/pyroskip-bench]
+//   node bench/web_frame_bench.mjs [build/pyroskip-bench [SITE]]
 //
-// after tools/build-web.sh and `npm ci --prefix tests/web`; prints
+// after tools/build-web.sh and `npm ci --prefix tests/web`; SITE (default
+// build-web/site) is the site served; prints
 // `figure NAME VALUE` lines like pyroskip-bench.
 import { execFileSync } from 'node:child_process';
 import fs from 'node:fs';
@@ -39,7 +41,7 @@ if (fs.existsSync(nativeBench)) {
     nativeMs = line ? Number(line.split(' ')[2]) : null;
 }
 
-const server = await serveSite(path.join(root, 'build-web/site'), 0);
+const server = await serveSite(process.argv[3] || path.join(root, 'build-web/site'), 0);
 const browser = await chromium.launch({
     executablePath: '/usr/bin/chromium',
     args: ['--headless', '--no-sandbox', '--disable-gpu', '--disable-quic', '--no-first-run',

@@ -9,7 +9,8 @@ packages=(g++ cmake make pkg-config libsdl2-dev libsdl2-ttf-dev libsdl2-mixer-de
           libfontconfig-dev libpng-dev fonts-vlgothic)
 if [[ "${1:-}" == "--web" || "${1:-}" == "--test" ]]; then
     # clang for WebAssembly with the WASI C and C++ libraries; Node runs the
-    # server and the runner built for WebAssembly.
+    # server and the runner built for WebAssembly, and lists for the page the
+    # sounds its title waits for.
     packages+=(clang-14 lld-14 wasi-libc libc++-14-dev-wasm32 libc++abi-14-dev-wasm32
                libclang-rt-14-dev-wasm32)
     if ! command -v node >/dev/null; then

@@ -1,5 +1,6 @@
 #include "platform/frame/frame_calls.h"
 
+#include <algorithm>
 #include <cstring>
 
 #include "platform/text/text_render.h"
@@ -22,13 +23,47 @@ void StartList(FrameCallList& list, bool wholeFrame) {
     list.textUsed = 0;
 }
 
+struct Box {
+    int left, top, right, bottom;
+};
+
+// What of a box's call lies on the screen; empty when right <= left or
+// bottom <= top.
+Box OnScreen(const int32_t* at) {
+    return {std::max(at[0], 0), std::max(at[1], 0), std::min(at[2], ScreenWidth),
+            std::min(at[3], ScreenHeight)};
+}
+
+// A box with another drawn right over it: only the bands the other leaves
+// showing are filled (the frame's clear under its sky writes the screen once,
+// not twice). The pixels are the same as filling it whole.
+void FillBoxUnder(const int32_t* at, const int32_t* over, uint32_t color) {
+    const Box a = OnScreen(at);
+    const Box b = OnScreen(over);
+    if (b.left >= b.right || b.top >= b.bottom || b.left >= a.right || b.right <= a.left ||
+        b.top >= a.bottom || b.bottom <= a.top) {
+        FillRect(framebuffer, a.left, a.top, a.right, a.bottom, color);
+        return;
+    }
+    FillRect(framebuffer, a.left, a.top, a.right, b.top, color);
+    FillRect(framebuffer, a.left, b.bottom, a.right, a.bottom, color);
+    const int top = std::max(a.top, b.top);
+    const int bottom = std::min(a.bottom, b.bottom);
+    FillRect(framebuffer, a.left, top, b.left, bottom, color);
+    FillRect(framebuffer, b.right, top, a.right, bottom, color);
+}
+
 void Draw(const FrameCallList& list) {
     for (int i = 0; i < list.count; ++i) {
         const FrameCall& call = list.calls[i];
         const int32_t* at = call.at;
         switch (call.kind) {
             case FrameBox:
-                FillRect(framebuffer, at[0], at[1], at[2], at[3], call.color);
+                if (i + 1 < list.count && list.calls[i + 1].kind == FrameBox) {
+                    FillBoxUnder(at, list.calls[i + 1].at, call.color);
+                } else {
+                    FillRect(framebuffer, at[0], at[1], at[2], at[3], call.color);
+                }
                 break;
             case FrameCircle:
                 FillCircle(framebuffer, at[0], at[1], at[2], call.color);

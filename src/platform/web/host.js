@@ -1153,12 +1153,14 @@
                 image = givenImage;
                 paint(context, image, gameScaler);
             },
-            // For the bench: milliseconds of each frame's logic and drawing.
+            // For the bench: milliseconds of each frame's logic and drawing
+            // (the kept calls drawn and the picture made ready for the canvas).
             timeFrames(words) {
                 driven = true;
                 return words.map((word) => {
                     const start = performance.now();
                     runFrame(word >>> 0);
+                    instance.exports.pyroskip_take_picture();
                     return performance.now() - start;
                 });
             },
