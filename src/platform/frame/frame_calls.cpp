@@ -8,6 +8,8 @@ FrameDrawing frameDrawing;
 
 namespace {
 
+Framebuffer* canvas = &framebuffer;
+
 FrameCallList& Recording() {
     return frameDrawing.lists[frameDrawing.recording];
 }
@@ -28,16 +30,16 @@ void Draw(const FrameCallList& list) {
         const int32_t* at = call.at;
         switch (call.kind) {
             case FrameBox:
-                FillRect(framebuffer, at[0], at[1], at[2], at[3], call.color);
+                FillRect(*canvas, at[0], at[1], at[2], at[3], call.color);
                 break;
             case FrameCircle:
-                FillCircle(framebuffer, at[0], at[1], at[2], call.color);
+                FillCircle(*canvas, at[0], at[1], at[2], call.color);
                 break;
             case FrameTriangle:
-                FillTriangle(framebuffer, at[0], at[1], at[2], at[3], at[4], at[5], call.color);
+                FillTriangle(*canvas, at[0], at[1], at[2], at[3], at[4], at[5], call.color);
                 break;
             case FrameText:
-                RenderText(framebuffer, at[2], at[0], at[1], list.text + call.textStart, call.color,
+                RenderText(*canvas, at[2], at[0], at[1], list.text + call.textStart, call.color,
                            call.edge);
                 break;
             default:
@@ -132,7 +134,7 @@ void RecordText(int font, int x, int y, const char* utf8, uint32_t color, uint32
     if (length + 1 > static_cast<size_t>(FrameListTextBytes)) {
         // Longer than any list holds: drawn at once over what came before.
         DrawAndRestart();
-        RenderText(framebuffer, font, x, y, utf8, color, edge);
+        RenderText(*canvas, font, x, y, utf8, color, edge);
         ++frameDrawing.generation;
         return;
     }
@@ -170,6 +172,18 @@ void ResolveFrame() {
 
 void KeepFrameCalls(bool keep) {
     frameDrawing.unkept = !keep;
+}
+
+void DrawFramesInto(Framebuffer* where) {
+    Framebuffer* next = where != nullptr ? where : &framebuffer;
+    if (next != canvas) {
+        *next = *canvas;
+        canvas = next;
+    }
+}
+
+Framebuffer& FrameCanvas() {
+    return *canvas;
 }
 
 uint64_t FrameGeneration() {
