@@ -152,6 +152,39 @@ TEST_F(FrameCallsTest, AFrameEqualToThePictureHeldIsNotDrawnAgain) {
     EXPECT_NE(FrameGeneration(), drawn);
 }
 
+// The window's own memory, drawn into instead of the framebuffer: it takes
+// the picture held, so that an unchanged frame is still not drawn and a
+// frame that covers only part of the screen draws over that picture; the
+// framebuffer is left alone until the drawing comes back to it, with the
+// picture.
+TEST_F(FrameCallsTest, DrawingMovedElsewhereTakesThePictureHeldAndBringsItBack) {
+    static Framebuffer windowMemory;
+    std::memset(windowMemory.pixels, 0x33, sizeof windowMemory.pixels);
+    const std::vector<Call> frame = {{'b', {0, 0, 800, 600}, Sky, ""},
+                                     {'o', {400, 300, 20}, ColorBlack, ""}};
+    for (const Call& call : frame) {
+        Apply(call);
+    }
+    ASSERT_TRUE(SameAsExpected());
+    static Framebuffer before;
+    before = framebuffer;
+    DrawFramesInto(&windowMemory);
+    EXPECT_EQ(FramebufferPixels(), windowMemory.pixels);
+    EXPECT_TRUE(SameAsExpected());
+    const uint64_t drawn = FrameGeneration();
+    for (const Call& call : frame) {
+        Apply(call);
+    }
+    EXPECT_TRUE(SameAsExpected());
+    EXPECT_EQ(FrameGeneration(), drawn) << "the same frame was drawn again";
+    Apply({'t', {10, 10, 200, 40, 60, 180}, ColorWhite, ""});
+    EXPECT_TRUE(SameAsExpected());
+    EXPECT_EQ(std::memcmp(framebuffer.pixels, before.pixels, sizeof before.pixels), 0);
+    DrawFramesInto(nullptr);
+    EXPECT_EQ(FramebufferPixels(), framebuffer.pixels);
+    EXPECT_TRUE(SameAsExpected());
+}
+
 // The whole game, from the title through a level-5 AUTO game to its result,
 // shows every frame as it shows it when every frame is drawn in full.
 TEST(FrameCallsGame, EveryFrameEqualsTheFrameDrawnInFull) {

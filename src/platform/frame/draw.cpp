@@ -70,5 +70,5 @@ void DrawTextDefaultFont(int x, int y, const char* text, Color color, Color edge
 
 const uint32_t* FramebufferPixels() {
     ResolveFrame();
-    return framebuffer.pixels;
+    return FrameCanvas().pixels;
 }

@@ -9,6 +9,8 @@ FrameDrawing frameDrawing;
 
 namespace {
 
+Framebuffer* canvas = &framebuffer;
+
 FrameCallList& Recording() {
     return frameDrawing.lists[frameDrawing.recording];
 }
@@ -42,15 +44,15 @@ void FillBoxUnder(const int32_t* at, const int32_t* over, uint32_t color) {
     const Box b = OnScreen(over);
     if (b.left >= b.right || b.top >= b.bottom || b.left >= a.right || b.right <= a.left ||
         b.top >= a.bottom || b.bottom <= a.top) {
-        FillRect(framebuffer, a.left, a.top, a.right, a.bottom, color);
+        FillRect(*canvas, a.left, a.top, a.right, a.bottom, color);
         return;
     }
-    FillRect(framebuffer, a.left, a.top, a.right, b.top, color);
-    FillRect(framebuffer, a.left, b.bottom, a.right, a.bottom, color);
+    FillRect(*canvas, a.left, a.top, a.right, b.top, color);
+    FillRect(*canvas, a.left, b.bottom, a.right, a.bottom, color);
     const int top = std::max(a.top, b.top);
     const int bottom = std::min(a.bottom, b.bottom);
-    FillRect(framebuffer, a.left, top, b.left, bottom, color);
-    FillRect(framebuffer, b.right, top, a.right, bottom, color);
+    FillRect(*canvas, a.left, top, b.left, bottom, color);
+    FillRect(*canvas, b.right, top, a.right, bottom, color);
 }
 
 void Draw(const FrameCallList& list) {
@@ -62,17 +64,17 @@ void Draw(const FrameCallList& list) {
                 if (i + 1 < list.count && list.calls[i + 1].kind == FrameBox) {
                     FillBoxUnder(at, list.calls[i + 1].at, call.color);
                 } else {
-                    FillRect(framebuffer, at[0], at[1], at[2], at[3], call.color);
+                    FillRect(*canvas, at[0], at[1], at[2], at[3], call.color);
                 }
                 break;
             case FrameCircle:
-                FillCircle(framebuffer, at[0], at[1], at[2], call.color);
+                FillCircle(*canvas, at[0], at[1], at[2], call.color);
                 break;
             case FrameTriangle:
-                FillTriangle(framebuffer, at[0], at[1], at[2], at[3], at[4], at[5], call.color);
+                FillTriangle(*canvas, at[0], at[1], at[2], at[3], at[4], at[5], call.color);
                 break;
             case FrameText:
-                RenderText(framebuffer, at[2], at[0], at[1], list.text + call.textStart, call.color,
+                RenderText(*canvas, at[2], at[0], at[1], list.text + call.textStart, call.color,
                            call.edge);
                 break;
             default:
@@ -167,7 +169,7 @@ void RecordText(int font, int x, int y, const char* utf8, uint32_t color, uint32
     if (length + 1 > static_cast<size_t>(FrameListTextBytes)) {
         // Longer than any list holds: drawn at once over what came before.
         DrawAndRestart();
-        RenderText(framebuffer, font, x, y, utf8, color, edge);
+        RenderText(*canvas, font, x, y, utf8, color, edge);
         ++frameDrawing.generation;
         return;
     }
@@ -205,6 +207,18 @@ void ResolveFrame() {
 
 void KeepFrameCalls(bool keep) {
     frameDrawing.unkept = !keep;
+}
+
+void DrawFramesInto(Framebuffer* where) {
+    Framebuffer* next = where != nullptr ? where : &framebuffer;
+    if (next != canvas) {
+        *next = *canvas;
+        canvas = next;
+    }
+}
+
+Framebuffer& FrameCanvas() {
+    return *canvas;
 }
 
 uint64_t FrameGeneration() {

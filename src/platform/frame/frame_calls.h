@@ -63,6 +63,12 @@ void ResolveFrame();
 // drawn. Switched between frames only; the framebuffer keeps the last
 // picture drawn, which the next kept frame, covering the screen, replaces.
 void KeepFrameCalls(bool keep);
+// The memory the calls are drawn into: `framebuffer`, unless a window hands
+// memory of its own in the same layout (its picture's texture), where drawing
+// saves a copy of the whole picture a frame. The picture held moves with it.
+// Null goes back to `framebuffer`.
+void DrawFramesInto(Framebuffer* canvas);
+Framebuffer& FrameCanvas();
 // Changes whenever the framebuffer's pixels may have changed.
 uint64_t FrameGeneration();
 // The next frame is drawn in full whatever it holds, and nothing recorded is

@@ -1,7 +1,9 @@
 // The game's window, 800 x 600 unless asked otherwise and resizable: the
-// framebuffer goes up to one streaming texture and is presented once per
-// frame, and shown again from that texture whenever the window needs it while
-// the game stands still.
+// framebuffer goes up to one streaming texture (with SDL's own renderer the
+// frames are drawn straight into it) and is presented once per frame, and
+// shown again from that texture whenever the window needs it while the game
+// stands still.
+#include <cstdint>
 #include <cstdio>
 #include <cstring>
 
@@ -23,6 +25,8 @@ bool presentWanted = false;
 // The framebuffer's generation when it was last uploaded: a frame that drew
 // nothing new leaves it as it was.
 uint64_t shownGeneration = 0;
+// The frames are drawn straight into the texture, which needs no upload.
+bool drawnInTexture = false;
 
 constexpr PacerClock FrameClock = {MonotonicNs, SleepUntilNs};
 
@@ -80,7 +84,31 @@ SDL_Renderer* CreateRenderer() {
     return created;
 }
 
+// SDL's own renderer keeps a streaming texture's pixels in one block of
+// plain memory, the one SDL_LockTexture hands out and the renderer copies
+// the picture from: with the framebuffer's layout there, the frames are drawn
+// straight into it, and a copy of the whole picture a frame is saved.
+void DrawInTexture() {
+    SDL_RendererInfo info;
+    void* pixels = nullptr;
+    int pitch = 0;
+    if (SDL_GetRendererInfo(renderer, &info) != 0 || (info.flags & SDL_RENDERER_SOFTWARE) == 0 ||
+        SDL_LockTexture(texture, nullptr, &pixels, &pitch) != 0) {
+        return;
+    }
+    SDL_UnlockTexture(texture);
+    const bool fits = pitch == ScreenWidth * static_cast<int>(sizeof(uint32_t)) &&
+                      reinterpret_cast<uintptr_t>(pixels) % alignof(Framebuffer) == 0;
+    if (fits) {
+        DrawFramesInto(static_cast<Framebuffer*>(pixels));
+        drawnInTexture = true;
+    }
+}
+
 void UploadFramebuffer() {
+    if (drawnInTexture) {
+        return;
+    }
     SDL_UpdateTexture(texture, nullptr, FramebufferPixels(),
                       ScreenWidth * static_cast<int>(sizeof(uint32_t)));
 }
@@ -142,6 +170,7 @@ bool OpenWindow() {
         CloseWindow();
         return false;
     }
+    DrawInTexture();
     SDL_SetWindowMinimumSize(window, ScreenWidth / 4, ScreenHeight / 4);
     // Ask a window manager to hand the new window the focus, as a game's
     // window has when it starts.
@@ -207,6 +236,9 @@ bool WindowFullscreen(bool unopened) {
 
 void CloseWindow() {
     CloseView();
+    // The picture held goes back with the frames' drawing.
+    DrawFramesInto(nullptr);
+    drawnInTexture = false;
     if (texture != nullptr) {
         SDL_DestroyTexture(texture);
         texture = nullptr;
