@@ -1,56 +1,157 @@
 #include "platform/sdl/sound_decode.h"
 
+#include <SDL.h>
 #include <SDL_mixer.h>
 
 #include <cstdio>
-#include <vector>
+#include <cstring>
 
 #include "platform/sdl/file_read.h"
-#include "platform/sdl/quiet_stderr.h"
+#include "platform/sdl/mp3_decode.h"
 #include "platform/sound_vetting/sound_vetting.h"
 #include "replay/quote.h"
 
-Mix_Chunk* DecodeSoundFile(const char* path) {
-    const std::string shown = Quoted(path, QuotedPathBytes);
-    static_assert(MaxSoundFileBytes == 8 * 1024 * 1024, "the refusal says 8 MB");
-    std::vector<uint8_t> bytes;
-    const char* problem = nullptr;
-    if (!ReadWholeFile(path, MaxSoundFileBytes, "larger than 8 MB", &bytes, &problem)) {
-        std::fprintf(stderr, "pyroskip: cannot read sound file %s: %s\n", shown.c_str(), problem);
-        return nullptr;
-    }
-    const SoundVerdict verdict = VetSoundBytes(SoundFormatOfName(path), bytes.data(), bytes.size());
-    if (verdict.problem != nullptr) {
-        std::fprintf(stderr, "pyroskip: refused sound file %s: %s\n", shown.c_str(),
-                     verdict.problem);
-        return nullptr;
-    }
-    SDL_RWops* stream =
-        SDL_RWFromConstMem(bytes.data() + verdict.start, static_cast<int>(verdict.size));
-    if (stream == nullptr) {
-        std::fprintf(stderr, "pyroskip: cannot read sound file %s: %s\n", shown.c_str(),
-                     SDL_GetError());
-        return nullptr;
-    }
-    // The vetted first bytes send the mixer to its WAVE loader or its MP3
-    // decoder, never to another. The stream is closed here, not by the mixer:
-    // SDL_mixer 2.6 leaves it open when it gives up on a file too short to
-    // tell its music type.
-    const int saved = SilenceStderr();
-    Mix_Chunk* chunk = Mix_LoadWAV_RW(stream, 0);
-    SDL_RWclose(stream);
-    RestoreStderr(saved);
+namespace {
+
+// Samples in some format, as a decoder left them.
+struct Pcm {
+    const uint8_t* bytes;
+    size_t size;
+    SDL_AudioFormat format;
+    int channels;
+    int rate;
+};
+
+void SayCannotDecode(const SoundBytes& sound, const char* why) {
+    std::fprintf(stderr, "pyroskip: cannot decode sound file %s: %s\n", sound.shown.c_str(), why);
+}
+
+// A chunk of `size` bytes at `samples`, a buffer of SDL's allocator that the
+// chunk takes: Mix_FreeChunk hands a chunk it allocated itself to SDL_free,
+// as it does here.
+Mix_Chunk* ChunkTaking(const SoundBytes& sound, Uint8* samples, size_t size) {
+    Mix_Chunk* chunk = Mix_QuickLoad_RAW(samples, static_cast<Uint32>(size));
     if (chunk == nullptr) {
-        std::fprintf(stderr, "pyroskip: cannot decode sound file %s: %s\n", shown.c_str(),
-                     Mix_GetError());
+        SDL_free(samples);
+        SayCannotDecode(sound, Mix_GetError());
         return nullptr;
     }
-    // The mixer refuses to play an empty sound: better no handle at all.
-    if (chunk->alen == 0) {
-        Mix_FreeChunk(chunk);
-        std::fprintf(stderr, "pyroskip: cannot decode sound file %s: no sound in it\n",
-                     shown.c_str());
-        return nullptr;
-    }
+    chunk->allocated = 1;
     return chunk;
+}
+
+// The samples in the device's format, resampled only where the rates differ.
+Mix_Chunk* ConvertToChunk(const SoundBytes& sound, const Pcm& pcm) {
+    int rate = 0;
+    Uint16 format = 0;
+    int channels = 0;
+    if (Mix_QuerySpec(&rate, &format, &channels) == 0) {
+        SayCannotDecode(sound, Mix_GetError());
+        return nullptr;
+    }
+    const size_t frameBytes = SDL_AUDIO_BITSIZE(format) / 8 * static_cast<size_t>(channels);
+    if (pcm.format == format && pcm.channels == channels && pcm.rate == rate) {
+        const size_t size = pcm.size / frameBytes * frameBytes;
+        // The mixer refuses to play an empty sound: better no handle at all.
+        if (size == 0) {
+            SayCannotDecode(sound, "no sound in it");
+            return nullptr;
+        }
+        auto* samples = static_cast<Uint8*>(SDL_malloc(size));
+        if (samples == nullptr) {
+            SayCannotDecode(sound, "out of memory");
+            return nullptr;
+        }
+        std::memcpy(samples, pcm.bytes, size);
+        return ChunkTaking(sound, samples, size);
+    }
+    SDL_AudioStream* stream =
+        SDL_NewAudioStream(pcm.format, static_cast<Uint8>(pcm.channels), pcm.rate, format,
+                           static_cast<Uint8>(channels), rate);
+    if (stream == nullptr ||
+        SDL_AudioStreamPut(stream, pcm.bytes, static_cast<int>(pcm.size)) != 0 ||
+        SDL_AudioStreamFlush(stream) != 0) {
+        SayCannotDecode(sound, SDL_GetError());
+        SDL_FreeAudioStream(stream);
+        return nullptr;
+    }
+    const size_t available =
+        static_cast<size_t>(SDL_AudioStreamAvailable(stream)) / frameBytes * frameBytes;
+    if (available == 0) {
+        SDL_FreeAudioStream(stream);
+        SayCannotDecode(sound, "no sound in it");
+        return nullptr;
+    }
+    auto* samples = static_cast<Uint8*>(SDL_malloc(available));
+    const int got =
+        samples == nullptr ? -1 : SDL_AudioStreamGet(stream, samples, static_cast<int>(available));
+    SDL_FreeAudioStream(stream);
+    if (got != static_cast<int>(available)) {
+        SDL_free(samples);
+        SayCannotDecode(sound, samples == nullptr ? "out of memory" : SDL_GetError());
+        return nullptr;
+    }
+    return ChunkTaking(sound, samples, available);
+}
+
+Mix_Chunk* DecodeWave(const SoundBytes& sound) {
+    SDL_RWops* stream =
+        SDL_RWFromConstMem(sound.bytes.data() + sound.start, static_cast<int>(sound.size));
+    SDL_AudioSpec spec = {};
+    Uint8* samples = nullptr;
+    Uint32 size = 0;
+    if (stream == nullptr || SDL_LoadWAV_RW(stream, 1, &spec, &samples, &size) == nullptr) {
+        SayCannotDecode(sound, SDL_GetError());
+        return nullptr;
+    }
+    Mix_Chunk* chunk =
+        ConvertToChunk(sound, {samples, size, spec.format, spec.channels, spec.freq});
+    SDL_FreeWAV(samples);
+    return chunk;
+}
+
+Mix_Chunk* DecodeMp3Sound(const SoundBytes& sound) {
+    Mp3Pcm pcm;
+    if (!DecodeMp3(sound.bytes.data() + sound.start, sound.size, &pcm)) {
+        SayCannotDecode(sound, "no MPEG audio frame decodes");
+        return nullptr;
+    }
+    return ConvertToChunk(
+        sound, {reinterpret_cast<const uint8_t*>(pcm.samples.data()),
+                pcm.samples.size() * sizeof(int16_t), AUDIO_S16SYS, pcm.channels, pcm.rate});
+}
+
+}  // namespace
+
+bool ReadSoundFile(const char* path, SoundBytes* sound) {
+    sound->shown = Quoted(path, QuotedPathBytes);
+    static_assert(MaxSoundFileBytes == 8 * 1024 * 1024, "the refusal says 8 MB");
+    const char* problem = nullptr;
+    if (!ReadWholeFile(path, MaxSoundFileBytes, "larger than 8 MB", &sound->bytes, &problem)) {
+        std::fprintf(stderr, "pyroskip: cannot read sound file %s: %s\n", sound->shown.c_str(),
+                     problem);
+        return false;
+    }
+    const SoundFormat format = SoundFormatOfName(path);
+    const SoundVerdict verdict = VetSoundBytes(format, sound->bytes.data(), sound->bytes.size());
+    if (verdict.problem != nullptr) {
+        std::fprintf(stderr, "pyroskip: refused sound file %s: %s\n", sound->shown.c_str(),
+                     verdict.problem);
+        return false;
+    }
+    sound->mp3 = format == SoundFormat::Mp3;
+    sound->start = verdict.start;
+    sound->size = verdict.size;
+    return true;
+}
+
+// The vetted first bytes chose the decoder: our MP3 decoder or SDL's WAVE
+// loader, never another.
+Mix_Chunk* DecodeSoundBytes(const SoundBytes& sound) {
+    return sound.mp3 ? DecodeMp3Sound(sound) : DecodeWave(sound);
+}
+
+Mix_Chunk* DecodeSoundFile(const char* path) {
+    SoundBytes sound;
+    return ReadSoundFile(path, &sound) ? DecodeSoundBytes(sound) : nullptr;
 }
