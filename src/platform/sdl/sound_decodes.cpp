@@ -97,10 +97,8 @@ Mix_Chunk* DecodedSound(int slot) {
     return wanted.chunk;
 }
 
-void FinishSoundDecodes() {
-    for (int slot = 0; slot < MaxDecodedSounds; ++slot) {
-        DecodedSound(slot);
-    }
+bool SoundDecoded(int slot) {
+    return slots[slot].state.load(std::memory_order_acquire) == Decoded;
 }
 
 void StopSoundDecodes() {

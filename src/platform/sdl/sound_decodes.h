@@ -19,8 +19,8 @@ void StartSoundDecodes();
 // stderr) or nothing was queued there.
 Mix_Chunk* DecodedSound(int slot);
 
-// Every queued sound decoded; for tests, which read the lines of failed decodes.
-void FinishSoundDecodes();
+// Whether the sound of `slot` is decoded (or failed to be), without waiting.
+bool SoundDecoded(int slot);
 
 // Ends the thread, after the sound it is on; what it had not begun is left
 // undecoded.
