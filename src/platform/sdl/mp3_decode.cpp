@@ -1,5 +1,7 @@
 #include "platform/sdl/mp3_decode.h"
 
+#include <SDL.h>
+
 #include <algorithm>
 #include <cstring>
 
@@ -76,14 +78,16 @@ bool DecodeMp3(const uint8_t* bytes, size_t size, Mp3Pcm* pcm) {
     const Gapless gapless = ReadGapless(bytes, size);
     drmp3dec decoder;
     drmp3dec_init(&decoder);
-    pcm->samples.clear();
-    pcm->channels = 0;
-    pcm->rate = 0;
+    *pcm = {nullptr, 0, 0, 0};
     drmp3d_sample_t frame[DRMP3_MAX_SAMPLES_PER_FRAME];
-    size_t at = 0;
+    size_t capacity = 0;
+    // Samples per channel decoded, of which the first `skip` are not kept.
+    int64_t decoded = 0;
+    const int64_t skip = gapless.trims ? gapless.delay + DecoderDelay : 0;
     int64_t frames = 0;
     int64_t samplesPerFrame = 0;
-    bool skipTag = gapless.tagFrame;
+    bool tagFrame = gapless.tagFrame;
+    size_t at = 0;
     while (at < size) {
         drmp3dec_frame_info info = {};
         const int remaining = static_cast<int>(std::min<size_t>(size - at, 1 << 30));
@@ -95,34 +99,46 @@ bool DecodeMp3(const uint8_t* bytes, size_t size, Mp3Pcm* pcm) {
         if (samples == 0) {
             continue;
         }
-        if (skipTag) {
-            skipTag = false;
+        if (tagFrame) {
+            tagFrame = false;
             continue;
         }
         if (pcm->channels == 0) {
             pcm->channels = info.channels;
             pcm->rate = info.hz;
             samplesPerFrame = samples;
-            pcm->samples.reserve((size / static_cast<size_t>(info.frame_bytes) + 2) *
-                                 static_cast<size_t>(samples * info.channels));
         } else if (info.channels != pcm->channels || info.hz != pcm->rate) {
             break;
         }
-        pcm->samples.insert(pcm->samples.end(), frame, frame + samples * info.channels);
+        const int64_t kept = std::clamp<int64_t>(decoded + samples - skip, 0, samples);
+        const size_t count = static_cast<size_t>(kept * info.channels);
+        if (pcm->count + count > capacity) {
+            // Room for as many frames again as the bytes left could hold.
+            capacity = pcm->count + count +
+                       (size - at) / static_cast<size_t>(info.frame_bytes) *
+                           static_cast<size_t>(samples * info.channels);
+            auto* grown = static_cast<int16_t*>(SDL_realloc(pcm->samples, capacity * 2));
+            if (grown == nullptr) {
+                SDL_free(pcm->samples);
+                *pcm = {nullptr, 0, 0, 0};
+                return false;
+            }
+            pcm->samples = grown;
+        }
+        std::memcpy(pcm->samples + pcm->count, frame + (samples - kept) * info.channels,
+                    count * sizeof(int16_t));
+        pcm->count += count;
+        decoded += samples;
         ++frames;
     }
     if (pcm->channels == 0) {
         return false;
     }
     if (gapless.trims) {
-        const int64_t decoded = static_cast<int64_t>(pcm->samples.size()) / pcm->channels;
         const int64_t tagged = gapless.frames > 0 ? gapless.frames : frames;
         const int64_t end = std::clamp(tagged * samplesPerFrame - gapless.padding + DecoderDelay,
                                        int64_t{0}, decoded);
-        const int64_t begin = std::min(gapless.delay + DecoderDelay, end);
-        pcm->samples.resize(static_cast<size_t>(end * pcm->channels));
-        pcm->samples.erase(pcm->samples.begin(), pcm->samples.begin() + static_cast<std::ptrdiff_t>(
-                                                                            begin * pcm->channels));
+        pcm->count = static_cast<size_t>(std::max<int64_t>(end - skip, 0) * pcm->channels);
     }
     return true;
 }

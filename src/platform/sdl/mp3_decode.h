@@ -6,16 +6,17 @@
 
 #include <cstddef>
 #include <cstdint>
-#include <vector>
 
 struct Mp3Pcm {
-    std::vector<int16_t> samples;  // interleaved
+    // Interleaved, in a buffer of SDL's allocator that the caller frees.
+    int16_t* samples;
+    size_t count;  // of all channels
     int channels;
     int rate;
 };
 
 // Decodes every frame of `bytes` (a vetted stream, see sound_vetting.h).
 // Encoder delay and padding written in a LAME tag are cut off, as libmpg123
-// cuts them, so that a looped piece joins without a gap. False when no frame
-// decodes.
+// cuts them, so that a looped piece joins without a gap. False, with nothing
+// to free, when no frame decodes.
 bool DecodeMp3(const uint8_t* bytes, size_t size, Mp3Pcm* pcm);

@@ -3,6 +3,7 @@
 #include <SDL.h>
 #include <SDL_mixer.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <cstring>
 
@@ -13,9 +14,10 @@
 
 namespace {
 
-// Samples in some format, as a decoder left them.
+// Samples in some format, as a decoder left them, in a buffer of SDL's
+// allocator.
 struct Pcm {
-    const uint8_t* bytes;
+    Uint8* bytes;
     size_t size;
     SDL_AudioFormat format;
     int channels;
@@ -26,10 +28,15 @@ void SayCannotDecode(const SoundBytes& sound, const char* why) {
     std::fprintf(stderr, "pyroskip: cannot decode sound file %s: %s\n", sound.shown.c_str(), why);
 }
 
-// A chunk of `size` bytes at `samples`, a buffer of SDL's allocator that the
-// chunk takes: Mix_FreeChunk hands a chunk it allocated itself to SDL_free,
-// as it does here.
+// A chunk of `size` bytes at `samples`, which it takes: Mix_FreeChunk hands
+// a chunk it allocated itself to SDL_free, as it does here.
 Mix_Chunk* ChunkTaking(const SoundBytes& sound, Uint8* samples, size_t size) {
+    // The mixer refuses to play an empty sound: better no handle at all.
+    if (size == 0) {
+        SDL_free(samples);
+        SayCannotDecode(sound, "no sound in it");
+        return nullptr;
+    }
     Mix_Chunk* chunk = Mix_QuickLoad_RAW(samples, static_cast<Uint32>(size));
     if (chunk == nullptr) {
         SDL_free(samples);
@@ -40,55 +47,42 @@ Mix_Chunk* ChunkTaking(const SoundBytes& sound, Uint8* samples, size_t size) {
     return chunk;
 }
 
-// The samples in the device's format, resampled only where the rates differ.
-Mix_Chunk* ConvertToChunk(const SoundBytes& sound, const Pcm& pcm) {
+// The samples in the device's format: taken as they are where they are in
+// it already, else converted (and resampled where the rates differ).
+Mix_Chunk* ChunkInDeviceFormat(const SoundBytes& sound, const Pcm& pcm) {
     int rate = 0;
     Uint16 format = 0;
     int channels = 0;
     if (Mix_QuerySpec(&rate, &format, &channels) == 0) {
+        SDL_free(pcm.bytes);
         SayCannotDecode(sound, Mix_GetError());
         return nullptr;
     }
     const size_t frameBytes = SDL_AUDIO_BITSIZE(format) / 8 * static_cast<size_t>(channels);
-    if (pcm.format == format && pcm.channels == channels && pcm.rate == rate) {
-        const size_t size = pcm.size / frameBytes * frameBytes;
-        // The mixer refuses to play an empty sound: better no handle at all.
-        if (size == 0) {
-            SayCannotDecode(sound, "no sound in it");
-            return nullptr;
-        }
-        auto* samples = static_cast<Uint8*>(SDL_malloc(size));
-        if (samples == nullptr) {
-            SayCannotDecode(sound, "out of memory");
-            return nullptr;
-        }
-        std::memcpy(samples, pcm.bytes, size);
-        return ChunkTaking(sound, samples, size);
+    if (pcm.size == 0 || (pcm.format == format && pcm.channels == channels && pcm.rate == rate)) {
+        return ChunkTaking(sound, pcm.bytes, pcm.size / frameBytes * frameBytes);
     }
     SDL_AudioStream* stream =
         SDL_NewAudioStream(pcm.format, static_cast<Uint8>(pcm.channels), pcm.rate, format,
                            static_cast<Uint8>(channels), rate);
-    if (stream == nullptr ||
-        SDL_AudioStreamPut(stream, pcm.bytes, static_cast<int>(pcm.size)) != 0 ||
-        SDL_AudioStreamFlush(stream) != 0) {
+    const bool put = stream != nullptr &&
+                     SDL_AudioStreamPut(stream, pcm.bytes, static_cast<int>(pcm.size)) == 0 &&
+                     SDL_AudioStreamFlush(stream) == 0;
+    SDL_free(pcm.bytes);
+    if (!put) {
         SayCannotDecode(sound, SDL_GetError());
         SDL_FreeAudioStream(stream);
         return nullptr;
     }
     const size_t available =
         static_cast<size_t>(SDL_AudioStreamAvailable(stream)) / frameBytes * frameBytes;
-    if (available == 0) {
-        SDL_FreeAudioStream(stream);
-        SayCannotDecode(sound, "no sound in it");
-        return nullptr;
-    }
-    auto* samples = static_cast<Uint8*>(SDL_malloc(available));
+    auto* samples = static_cast<Uint8*>(SDL_malloc(std::max<size_t>(available, 1)));
     const int got =
         samples == nullptr ? -1 : SDL_AudioStreamGet(stream, samples, static_cast<int>(available));
     SDL_FreeAudioStream(stream);
     if (got != static_cast<int>(available)) {
-        SDL_free(samples);
         SayCannotDecode(sound, samples == nullptr ? "out of memory" : SDL_GetError());
+        SDL_free(samples);
         return nullptr;
     }
     return ChunkTaking(sound, samples, available);
@@ -104,10 +98,8 @@ Mix_Chunk* DecodeWave(const SoundBytes& sound) {
         SayCannotDecode(sound, SDL_GetError());
         return nullptr;
     }
-    Mix_Chunk* chunk =
-        ConvertToChunk(sound, {samples, size, spec.format, spec.channels, spec.freq});
-    SDL_FreeWAV(samples);
-    return chunk;
+    // SDL_FreeWAV is SDL_free.
+    return ChunkInDeviceFormat(sound, {samples, size, spec.format, spec.channels, spec.freq});
 }
 
 Mix_Chunk* DecodeMp3Sound(const SoundBytes& sound) {
@@ -116,9 +108,9 @@ Mix_Chunk* DecodeMp3Sound(const SoundBytes& sound) {
         SayCannotDecode(sound, "no MPEG audio frame decodes");
         return nullptr;
     }
-    return ConvertToChunk(
-        sound, {reinterpret_cast<const uint8_t*>(pcm.samples.data()),
-                pcm.samples.size() * sizeof(int16_t), AUDIO_S16SYS, pcm.channels, pcm.rate});
+    return ChunkInDeviceFormat(
+        sound, {reinterpret_cast<Uint8*>(pcm.samples), pcm.count * sizeof(int16_t), AUDIO_S16SYS,
+                pcm.channels, pcm.rate});
 }
 
 }  // namespace
