@@ -4,9 +4,10 @@
 // effects); a master gain over the whole mix fades it out and in for pauses
 // and mutes. The device is opened at its own rate with a small buffer, so
 // that a sound asked for in a frame is heard a few milliseconds after it.
-// Loading a sound reads and checks its file; the decoding waits for the
-// first play (sound_decodes.h), so that the title shows without waiting for
-// the music of the levels.
+// Loading a sound reads and checks its file; it is decoded later, on a
+// thread begun at the first play, or at its own first play when that comes
+// sooner (sound_decodes.h), so that the title shows without waiting for the
+// music of the levels.
 #include <SDL_mixer.h>
 
 #include <algorithm>
