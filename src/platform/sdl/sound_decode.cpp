@@ -4,6 +4,7 @@
 #include <SDL_mixer.h>
 
 #include <algorithm>
+#include <cstdint>
 #include <cstdio>
 #include <cstring>
 
@@ -48,44 +49,45 @@ Mix_Chunk* ChunkTaking(const SoundBytes& sound, Uint8* samples, size_t size) {
 }
 
 // The samples in the device's format: taken as they are where they are in
-// it already, else converted (and resampled where the rates differ).
+// it already, else converted in their own buffer, grown for it, by SDL's
+// whole-buffer converter, as the mixer converts a WAVE file. (An
+// SDL_AudioStream would drop the resampler's last few milliseconds, a gap
+// in a loop.)
 Mix_Chunk* ChunkInDeviceFormat(const SoundBytes& sound, const Pcm& pcm) {
     int rate = 0;
     Uint16 format = 0;
     int channels = 0;
-    if (Mix_QuerySpec(&rate, &format, &channels) == 0) {
+    SDL_AudioCVT cvt = {};
+    const int built = Mix_QuerySpec(&rate, &format, &channels) == 0
+                          ? -1
+                          : SDL_BuildAudioCVT(&cvt, pcm.format, static_cast<Uint8>(pcm.channels),
+                                              pcm.rate, format, static_cast<Uint8>(channels), rate);
+    if (built < 0 || pcm.size > INT32_MAX / 8) {
         SDL_free(pcm.bytes);
-        SayCannotDecode(sound, Mix_GetError());
+        SayCannotDecode(sound, built < 0 ? SDL_GetError() : "too long");
         return nullptr;
     }
     const size_t frameBytes = SDL_AUDIO_BITSIZE(format) / 8 * static_cast<size_t>(channels);
-    if (pcm.size == 0 || (pcm.format == format && pcm.channels == channels && pcm.rate == rate)) {
+    if (built == 0 || pcm.size == 0) {
         return ChunkTaking(sound, pcm.bytes, pcm.size / frameBytes * frameBytes);
     }
-    SDL_AudioStream* stream =
-        SDL_NewAudioStream(pcm.format, static_cast<Uint8>(pcm.channels), pcm.rate, format,
-                           static_cast<Uint8>(channels), rate);
-    const bool put = stream != nullptr &&
-                     SDL_AudioStreamPut(stream, pcm.bytes, static_cast<int>(pcm.size)) == 0 &&
-                     SDL_AudioStreamFlush(stream) == 0;
-    SDL_free(pcm.bytes);
-    if (!put) {
+    cvt.len = static_cast<int>(pcm.size);
+    cvt.buf = static_cast<Uint8*>(
+        SDL_realloc(pcm.bytes, pcm.size * static_cast<size_t>(std::max(cvt.len_mult, 1))));
+    if (cvt.buf == nullptr) {
+        SDL_free(pcm.bytes);
+        SayCannotDecode(sound, "out of memory");
+        return nullptr;
+    }
+    if (SDL_ConvertAudio(&cvt) != 0) {
+        SDL_free(cvt.buf);
         SayCannotDecode(sound, SDL_GetError());
-        SDL_FreeAudioStream(stream);
         return nullptr;
     }
-    const size_t available =
-        static_cast<size_t>(SDL_AudioStreamAvailable(stream)) / frameBytes * frameBytes;
-    auto* samples = static_cast<Uint8*>(SDL_malloc(std::max<size_t>(available, 1)));
-    const int got =
-        samples == nullptr ? -1 : SDL_AudioStreamGet(stream, samples, static_cast<int>(available));
-    SDL_FreeAudioStream(stream);
-    if (got != static_cast<int>(available)) {
-        SayCannotDecode(sound, samples == nullptr ? "out of memory" : SDL_GetError());
-        SDL_free(samples);
-        return nullptr;
-    }
-    return ChunkTaking(sound, samples, available);
+    const size_t size = static_cast<size_t>(cvt.len_cvt) / frameBytes * frameBytes;
+    // Giving back what the conversion did not need.
+    auto* samples = static_cast<Uint8*>(SDL_realloc(cvt.buf, std::max<size_t>(size, 1)));
+    return ChunkTaking(sound, samples != nullptr ? samples : cvt.buf, size);
 }
 
 Mix_Chunk* DecodeWave(const SoundBytes& sound) {
