@@ -87,12 +87,20 @@ bool DecodeMp3(const uint8_t* bytes, size_t size, Mp3Pcm* pcm) {
     int64_t frames = 0;
     int64_t samplesPerFrame = 0;
     bool tagFrame = gapless.tagFrame;
-    size_t at = 0;
-    while (at < size) {
+    size_t at = FirstFrameAt(bytes, size);
+    while (at + 4 <= size) {
+        // Only the frames the vetting walked, one after another: the decoder
+        // would otherwise look further for a frame it can follow, and could
+        // find others hidden in their data.
+        const uint8_t* header = bytes + at;
+        const int expected = drmp3_hdr_valid(header) != 0
+                                 ? drmp3_hdr_frame_bytes(header, 0) + drmp3_hdr_padding(header)
+                                 : 0;
         drmp3dec_frame_info info = {};
         const int remaining = static_cast<int>(std::min<size_t>(size - at, 1 << 30));
-        const int samples = drmp3dec_decode_frame(&decoder, bytes + at, remaining, frame, &info);
-        if (info.frame_bytes == 0) {
+        const int samples =
+            expected == 0 ? 0 : drmp3dec_decode_frame(&decoder, header, remaining, frame, &info);
+        if (info.frame_bytes == 0 || info.frame_bytes != expected) {
             break;
         }
         at += static_cast<size_t>(info.frame_bytes);
