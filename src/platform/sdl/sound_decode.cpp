@@ -93,15 +93,15 @@ Mix_Chunk* ChunkInDeviceFormat(const SoundBytes& sound, const Pcm& pcm) {
 Mix_Chunk* DecodeWave(const SoundBytes& sound) {
     SDL_RWops* stream =
         SDL_RWFromConstMem(sound.bytes.data() + sound.start, static_cast<int>(sound.size));
-    SDL_AudioSpec spec = {};
+    SDL_AudioSpec wave = {};
     Uint8* samples = nullptr;
     Uint32 size = 0;
-    if (stream == nullptr || SDL_LoadWAV_RW(stream, 1, &spec, &samples, &size) == nullptr) {
+    if (stream == nullptr || SDL_LoadWAV_RW(stream, 1, &wave, &samples, &size) == nullptr) {
         SayCannotDecode(sound, SDL_GetError());
         return nullptr;
     }
     // SDL_FreeWAV is SDL_free.
-    return ChunkInDeviceFormat(sound, {samples, size, spec.format, spec.channels, spec.freq});
+    return ChunkInDeviceFormat(sound, {samples, size, wave.format, wave.channels, wave.freq});
 }
 
 Mix_Chunk* DecodeMp3Sound(const SoundBytes& sound) {
