@@ -1,3 +1,4 @@
+#include <SDL_mixer.h>
 #include <benchmark/benchmark.h>
 #include <spawn.h>
 #include <sys/wait.h>
@@ -99,7 +100,14 @@ int RunStartupChild() {
     const int64_t ready = MonotonicNs();
     std::printf("ready %" PRId64 "\n", ready);
     std::fflush(stdout);
+    // The first frame counts only with the title's music already playing:
+    // the sounds decoded later are those it does not need.
+    const bool musicPlaying = resources.bgmTitle.handle >= 0 && Mix_Playing(-1) == 1;
     ShutdownPlatform();
+    if (!musicPlaying) {
+        std::fprintf(stderr, "pyroskip-bench: the first frame came without the title's music\n");
+        return 1;
+    }
     return 0;
 }
 

@@ -86,6 +86,11 @@ function(pyroskip_layers)
     pyroskip_layer(platform_sdl platform/sdl STATIC
                    LINKS platform_text_ttf platform_sound_vetting platform_window_api front
                          text_quote sdl2_libs)
+    # The MP3 decoder, one header of its own (third_party/dr_mp3), and the
+    # thread that decodes the sounds start-up does not wait for.
+    target_include_directories(platform_sdl SYSTEM PRIVATE ${PROJECT_SOURCE_DIR}/third_party/dr_mp3)
+    find_package(Threads REQUIRED)
+    target_link_libraries(platform_sdl PUBLIC Threads::Threads)
     if(WIN32)
       target_link_libraries(platform_sdl PRIVATE winmm)  # the 1 ms timer of older Windows
     endif()

@@ -1,6 +1,6 @@
 # Fuzzing of the runner's two parsers, the window's settings file, the
 # player's history of games, and of the
-# sound vetting followed by the mixer's loader. Every stored input (the corpus and the inputs that once
+# sound vetting followed by the game's decoders. Every stored input (the corpus and the inputs that once
 # broke a target) is replayed through the targets' property
 # checks in every build; the bounded libFuzzer run, which needs clang, belongs
 # to the ordinary build only.

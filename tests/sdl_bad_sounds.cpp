@@ -22,6 +22,7 @@
 #include "platform.h"
 #include "platform/sdl/backend.h"
 #include "platform/sdl/sound_decode.h"
+#include "platform/sdl/sound_decodes.h"
 #include "sdl_game_fixture.h"
 
 namespace {
@@ -164,8 +165,15 @@ protected:
 };
 
 // Stops every sound, then plays each handle once: a loaded one sounds on a
-// voice of its own, a failed one does nothing.
+// voice of its own, a failed one does nothing. The sounds are decoded first,
+// so that no play waits for a decode while the short ones end.
 void ExpectEachLoadedSoundPlays() {
+    for (const SoundFile& file : SoundFiles) {
+        const int handle = file.resource->handle;
+        for (int waited = 0; handle >= 0 && !SoundDecoded(handle) && waited < 30000; ++waited) {
+            SDL_Delay(1);
+        }
+    }
     for (const SoundFile& file : SoundFiles) {
         StopSoundHandle(*file.resource);
     }

@@ -5,7 +5,8 @@ set -euo pipefail
 cd "$(dirname "$0")/.."
 log=$(mktemp)
 trap 'rm -f "$log"' EXIT
-mapfile -t files < <(git ls-files '*.cpp' '*.h')
+# third_party/ holds others' code as they wrote it.
+mapfile -t files < <(git ls-files '*.cpp' '*.h' ':!:third_party/*')
 if ! clang-format --dry-run --Werror "${files[@]}" 2>"$log"; then
     grep -o '^[^:]*:[0-9]*:[0-9]*: error' "$log" | cut -d: -f1 | sort -u |
         sed 's/^/not formatted: /' >&2

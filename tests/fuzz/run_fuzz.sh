@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
 # Builds the libFuzzer targets (the runner's parsers, the settings file, the
-# history of games, the sound vetting with the mixer's loader behind it) with clang and runs each for a bounded time,
+# history of games, the sound vetting with the game's decoders behind it) with clang and runs each for a bounded time,
 # starting from the corpus in tests/fuzz/corpus.
 # New finds go to OUT/corpus, crashing inputs to OUT/artifacts.
 # Usage: run_fuzz.sh [OUT-DIR [SECONDS [TARGET...]]]
@@ -33,15 +33,18 @@ declare -A sources=(
     [history]="tests/fuzz/history_check.cpp src/replay/records.cpp src/replay/daily.cpp
                src/replay/replay_file.cpp src/replay/words.cpp src/replay/input_words.cpp
                src/replay/quote.cpp"
-    [sound_vetting]="tests/fuzz/sound_vetting_check.cpp src/platform/sound_vetting/sound_vetting.cpp"
+    [sound_vetting]="tests/fuzz/sound_vetting_check.cpp src/platform/sound_vetting/sound_vetting.cpp
+                     src/platform/sdl/sound_decode.cpp src/platform/sdl/mp3_decode.cpp
+                     src/platform/sdl/file_read_posix.cpp src/replay/quote.cpp"
 )
 declare -A checks=([input_script]=CheckInputScript [replay_file]=CheckReplayFile
                    [sim_options]=CheckSimOptions
                    [settings_text]=CheckSettingsText [history]=CheckHistory
                    [sound_vetting]=CheckSoundVetting)
-# The mixer and its decoders are the system's, uninstrumented; a sound file
-# of a few frames is a few kilobytes.
-declare -A libraries=([sound_vetting]="$(pkg-config --cflags --libs sdl2 SDL2_mixer)")
+# The MP3 decoder is ours and instrumented with the rest, SDL's WAVE loader
+# and the mixer are the system's; a sound file of a few frames is a few
+# kilobytes.
+declare -A libraries=([sound_vetting]="-isystem third_party/dr_mp3 $(pkg-config --cflags --libs sdl2 SDL2_mixer)")
 declare -A max_len=([sound_vetting]=16384)
 
 mkdir -p "$out"

@@ -1,4 +1,4 @@
-// The sound vetting and then the mixer's loader, as the game runs them: for
+// The sound vetting and then the game's decoders, as the game runs them: for
 // any bytes, what the vetting passes must decode to no more sound than it
 // counted. A decoder that found more would have read bytes the vetting never
 // checked (a tag, frames hidden in one), and could be made to decode hours.
@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "fuzz/fuzz_checks.h"
+#include "platform/sdl/sound_decode.h"
 #include "platform/sound_vetting/sound_vetting.h"
 
 namespace {
@@ -46,10 +47,9 @@ const char* CheckSoundVetting(const uint8_t* data, size_t size) {
     if (verdict.start > size || verdict.size > size - verdict.start || verdict.rate == 0) {
         return "the verdict hands on bytes outside the file";
     }
-    SDL_RWops* stream =
-        SDL_RWFromConstMem(bytes.data() + verdict.start, static_cast<int>(verdict.size));
-    Mix_Chunk* chunk = Mix_LoadWAV_RW(stream, 0);
-    SDL_RWclose(stream);
+    const SoundBytes sound = {"fuzzed", format == SoundFormat::Mp3, bytes, verdict.start,
+                              verdict.size};
+    Mix_Chunk* chunk = DecodeSoundBytes(sound);
     if (chunk == nullptr) {
         return nullptr;
     }

@@ -76,6 +76,9 @@ void DescribeDataFilePlaces(const char* relative, char* text, size_t size);
 
 // sound.cpp: the mixer; without an audio device the game runs silent.
 void OpenAudio();
+// The decoding of the sounds not played yet, begun behind the first play
+// (start-up's title music) or the first frame, whichever comes first.
+void BeginSoundDecodes();
 // Both fade over a few milliseconds instead of cutting the sound.
 void PauseAllSound();
 void ResumeAllSound();

@@ -225,6 +225,7 @@ int ServeStandstillStep() {
 }
 
 int HandleMessages() {
+    BeginSoundDecodes();
     if (!QuitAsked()) {
         PumpEvents();
     }

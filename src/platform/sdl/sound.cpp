@@ -4,27 +4,31 @@
 // effects); a master gain over the whole mix fades it out and in for pauses
 // and mutes. The device is opened at its own rate with a small buffer, so
 // that a sound asked for in a frame is heard a few milliseconds after it.
+// Loading a sound reads and checks its file; it is decoded later, on a
+// thread begun at the first play, or at its own first play when that comes
+// sooner (sound_decodes.h), so that the title shows without waiting for the
+// music of the levels.
 #include <SDL_mixer.h>
 
 #include <algorithm>
 #include <atomic>
 #include <cstdio>
+#include <utility>
 
 #include "platform.h"
 #include "platform/core/sound_backend.h"
 #include "platform/sdl/backend.h"
 #include "platform/sdl/front_link.h"
 #include "platform/sdl/gain_ramp.h"
-#include "platform/sdl/sound_decode.h"
+#include "platform/sdl/sound_decodes.h"
 
 namespace {
 
-constexpr int MaxSounds = 5;
+constexpr int MaxSounds = MaxDecodedSounds;
 constexpr int MaxVoicesPerSound = 3;
 constexpr int MixerChannels = MaxSounds * MaxVoicesPerSound;
 
 struct LoadedSound {
-    Mix_Chunk* chunk;
     int firstChannel;
     int voices;
     int nextVoice;
@@ -185,17 +189,31 @@ int LoadSoundHandle(const char* path, int voices) {
         std::fprintf(stderr, "pyroskip: cannot read sound file: %s\n", places);
         return -1;
     }
-    Mix_Chunk* chunk = DecodeSoundFile(found);
-    if (chunk == nullptr) {
+    SoundBytes sound;
+    if (!ReadSoundFile(found, &sound)) {
         return -1;
     }
-    bank.sounds[bank.count] = {chunk, bank.channelsUsed, voices, 0};
+    QueueSoundDecode(bank.count, std::move(sound));
+    bank.sounds[bank.count] = {bank.channelsUsed, voices, 0};
     bank.channelsUsed += voices;
     return bank.count++;
 }
 
+void BeginSoundDecodes() {
+    if (bank.audioOpen) {
+        StartSoundDecodes();
+    }
+}
+
 void PlayVoice(int handle, SoundPlayMode mode) {
     if (handle < 0 || handle >= bank.count) {
+        return;
+    }
+    // Decoded here at the first play when its turn has not come, and waited
+    // for while the thread decodes it: it starts at this play either way.
+    Mix_Chunk* chunk = DecodedSound(handle);
+    BeginSoundDecodes();
+    if (chunk == nullptr) {
         return;
     }
     LoadedSound& sound = bank.sounds[handle];
@@ -204,7 +222,7 @@ void PlayVoice(int handle, SoundPlayMode mode) {
     channelPlaysMusic[channel] = mode == PlayLoop;
     Mix_Volume(channel, mode == PlayLoop ? musicVolume : effectsVolume);
     // Playing on a channel that still sounds cuts it and starts afresh.
-    Mix_PlayChannel(channel, sound.chunk, mode == PlayLoop ? -1 : 0);
+    Mix_PlayChannel(channel, chunk, mode == PlayLoop ? -1 : 0);
 }
 
 void StopVoices(int handle) {
@@ -269,15 +287,14 @@ void CloseAudio() {
     if (!bank.audioOpen) {
         return;
     }
+    StopSoundDecodes();
     // Closing the device cuts the sound wherever its wave is: a click.
     pausedByGame = true;
     SetGainTarget();
     WaitForSilence();
     Mix_SetPostMix(nullptr, nullptr);
     Mix_HaltChannel(-1);
-    for (int handle = 0; handle < bank.count; ++handle) {
-        Mix_FreeChunk(bank.sounds[handle].chunk);
-    }
+    FreeDecodedSounds();
     Mix_CloseAudio();
     Mix_Quit();
     SDL_QuitSubSystem(SDL_INIT_AUDIO);
