@@ -152,6 +152,15 @@ int RunCpuChild(const char* mode) {
         }
         UpdateFrame(bits);
         Present();
+        // Paused, the game's loop stands still as the window session's does:
+        // no frame runs until the pause ends.
+        bool quit = false;
+        while (!quit && WindowStandingStill()) {
+            quit = ServeStandstillStep() != 0;
+        }
+        if (quit) {
+            break;
+        }
         if (++frame == settleFrames && !ready) {
             ready = true;
             if (std::strcmp(mode, "paused") == 0) {

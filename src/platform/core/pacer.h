@@ -26,12 +26,12 @@ constexpr int64_t WakeMarginNs = 50'000;
 // later than this is the scheduler's, and spinning would not catch it.
 constexpr int64_t MaxSpinMarginNs = 1'500'000;
 // The work of the last two seconds of frames is remembered; the lead is the
-// fourth longest of them (about the 97th percentile) plus a margin. (0.4 ms
-// kept no more presents on time on this machine's loaded minutes than 0.3,
-// and made every frame's input older by the difference.)
+// fourth longest of them (about the 97th percentile) plus a margin. (0.3 ms
+// made the input 0.1 ms younger but let more presents come late beside the
+// build with 0.4, so the margin stays at what the pacing bars were met with.)
 constexpr int WorkSamples = 120;
 constexpr int WorkRankFromTop = 4;
-constexpr int64_t LeadMarginNs = 300'000;
+constexpr int64_t LeadMarginNs = 400'000;
 // Before any frame has been measured.
 constexpr int64_t InitialLeadNs = 3'000'000;
 // A frame that needs longer than this is late however early it starts; a
