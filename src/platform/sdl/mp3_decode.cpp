@@ -120,6 +120,13 @@ bool DecodeMp3(const uint8_t* bytes, size_t size, Mp3Pcm* pcm) {
         }
         const int64_t kept = std::clamp<int64_t>(decoded + samples - skip, 0, samples);
         const size_t count = static_cast<size_t>(kept * info.channels);
+        if (count == 0) {
+            // All of it is the encoder's delay: nothing to keep, and no
+            // buffer yet to copy nothing into.
+            decoded += samples;
+            ++frames;
+            continue;
+        }
         if (pcm->count + count > capacity) {
             // Room for as many frames again as the bytes left could hold.
             capacity = pcm->count + count +
