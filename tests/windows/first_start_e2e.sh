@@ -32,17 +32,8 @@ for language in en ja; do
     $wine "$app/pyroskip-sim.exe" --frames 2 --every 1 --language "$language" \
         --png "runner-$language" >/dev/null || fail "the runner failed"
 done
-appdata=$($wine cmd /c 'echo %APPDATA%' | tr -d '\r') || fail "wine names no APPDATA"
-folder=$($wine winepath -u "$appdata\\Pyroskip" | tr -d '\r') || fail "no Unix path for $appdata"
-settings=$folder/settings.ini
-# The prefix is shared by the Windows tests: no other test meets this file.
-rm -rf "$folder"
-trap 'rm -rf "$folder"; cleanup' EXIT
-
-start_xvfb
-/usr/lib/wine/wineserver -k 2>/dev/null || true
-/usr/lib/wine/wineserver -w
-export SDL_AUDIODRIVER=dummy
+use_fresh_settings_folder
+start_wine_display
 
 shot() {
     import -window "$window" shot.png 2>/dev/null

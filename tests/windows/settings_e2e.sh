@@ -15,18 +15,8 @@ require_tools Xvfb xdotool import convert compare
 cd "$work"
 
 $wine "$app/pyroskip-sim.exe" --frames 1 --png runner >/dev/null || fail "the runner failed"
-appdata=$($wine cmd /c 'echo %APPDATA%' | tr -d '\r') || fail "wine names no APPDATA"
-folder=$($wine winepath -u "$appdata\\Pyroskip" | tr -d '\r') || fail "no Unix path for $appdata"
-settings=$folder/settings.ini
-# The wine prefix is shared by the Windows tests: the settings made here go
-# whatever happens, so that no other test starts with them.
-rm -rf "$folder"
-trap 'rm -rf "$folder"; cleanup' EXIT
-
-start_xvfb
-/usr/lib/wine/wineserver -k 2>/dev/null || true
-/usr/lib/wine/wineserver -w
-export SDL_AUDIODRIVER=dummy
+use_fresh_settings_folder
+start_wine_display
 
 shot() {
     import -window "$window" "$1" 2>/dev/null

@@ -34,3 +34,24 @@ press_escape() {
     xdotool key Escape 2>/dev/null || true
     xdotool keyup Escape 2>/dev/null || true
 }
+
+# The game's settings folder under wine's %APPDATA% (`appdata`, Windows' own
+# path), as `folder` and its file as `settings`, emptied now and again at the end whatever happens: the prefix
+# is shared by the Windows tests, so no other test meets what this one made.
+# Needs `fail` and `cleanup` from the test's own library.
+use_fresh_settings_folder() {
+    appdata=$($wine cmd /c 'echo %APPDATA%' | tr -d '\r') || fail "wine names no APPDATA"
+    folder=$($wine winepath -u "$appdata\\Pyroskip" | tr -d '\r') || fail "no Unix path for $appdata"
+    settings=$folder/settings.ini
+    rm -rf "$folder"
+    trap 'rm -rf "$folder"; cleanup' EXIT
+}
+
+# An X display of the test's own, and a wine server started afresh on it,
+# with sound going nowhere.
+start_wine_display() {
+    start_xvfb
+    /usr/lib/wine/wineserver -k 2>/dev/null || true
+    /usr/lib/wine/wineserver -w
+    export SDL_AUDIODRIVER=dummy
+}
